@@ -1,0 +1,92 @@
+#include "Options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace app {
+
+const char* Usage() {
+    return "usage: lamplight [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE]\n"
+           "                 [--data-dir DIR] [--env Develop|Beta|PreRelease|Release]\n"
+           "                 [--now \"YYYY-MM-DD HH:MM:SS\"] [--editor] [--size WxH]\n";
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    bool fixedDtGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                error = arg + " needs " + what;
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (arg == "--headless") {
+            o.app.headless = true;
+        } else if (arg == "--editor") {
+            o.game.editor = true;
+            o.game.resMode = 0;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--frames") {
+            const char* v = value("a number of frames");
+            if (!v) return std::nullopt;
+            auto [p, ec] = std::from_chars(v, v + std::strlen(v), o.app.frames);
+            if (ec != std::errc() || *p || o.app.frames < 0) {
+                error = std::string("--frames: not a frame count: ") + v;
+                return std::nullopt;
+            }
+        } else if (arg == "--fixed-dt") {
+            const char* v = value("seconds");
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            o.app.fixedDt = std::strtod(v, &end);
+            if (!end || *end || !(o.app.fixedDt > 0 && o.app.fixedDt <= 1)) {
+                error = std::string("--fixed-dt: seconds between 0 and 1 expected: ") + v;
+                return std::nullopt;
+            }
+            fixedDtGiven = true;
+        } else if (arg == "--screenshot") {
+            const char* v = value("a file name");
+            if (!v) return std::nullopt;
+            o.app.screenshot = v;
+        } else if (arg == "--data-dir") {
+            const char* v = value("a folder");
+            if (!v) return std::nullopt;
+            o.dataDir = v;
+        } else if (arg == "--env") {
+            const char* v = value("Develop, Beta, PreRelease or Release");
+            if (!v) return std::nullopt;
+            if (!frame::BaseUtil::ParseEnvironment(v, o.game.env)) {
+                error = std::string("--env: unknown environment: ") + v;
+                return std::nullopt;
+            }
+        } else if (arg == "--now") {
+            const char* v = value("\"YYYY-MM-DD HH:MM:SS\"");
+            if (!v) return std::nullopt;
+            o.now = v;
+        } else if (arg == "--size") {
+            const char* v = value("WxH");
+            if (!v) return std::nullopt;
+            int w = 0, h = 0;
+            char tail = 0;
+            if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+                error = std::string("--size: WxH expected: ") + v;
+                return std::nullopt;
+            }
+            o.app.width = w;
+            o.app.height = h;
+        } else {
+            error = "unknown argument: " + arg;
+            return std::nullopt;
+        }
+    }
+    // Headless runs are reproducible: a virtual 60 Hz clock unless told otherwise.
+    if (o.app.headless && !fixedDtGiven) o.app.fixedDt = 1.0 / 60.0;
+    if (o.app.headless && o.app.frames < 0) o.app.frames = 1;
+    return o;
+}
+
+}  // namespace app

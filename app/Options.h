@@ -1,0 +1,23 @@
+#pragma once
+// Command line of the game.
+#include <optional>
+#include <string>
+
+#include "engine/App.h"
+#include "frame/GameManager.h"
+
+namespace app {
+
+struct Options {
+    engine::AppOptions app;
+    frame::GameManager::Settings game;
+    std::string dataDir;
+    std::string now;  // "YYYY-MM-DD HH:MM:SS", local time
+    bool help = false;
+};
+
+// Parses argv; on a bad argument returns nullopt with the reason in error.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+const char* Usage();
+
+}  // namespace app

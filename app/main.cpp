@@ -1,0 +1,43 @@
+// Lamplight: builds the context and the engine, starts the game and runs the loop.
+#include <cstdio>
+
+#include "Options.h"
+#include "engine/App.h"
+#include "engine/Context.h"
+#include "engine/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "frame/GameManager.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = app::ParseOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "lamplight: %s\n%s", error.c_str(), app::Usage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(app::Usage(), stdout);
+        return 0;
+    }
+
+    engine::Context context;
+    if (!options->dataDir.empty()) context.Get<engine::platform::DataFolder>().SetPath(options->dataDir);
+    if (!options->now.empty() && !context.GetClock().SetNowFromText(options->now)) {
+        std::fprintf(stderr, "lamplight: --now: \"YYYY-MM-DD HH:MM:SS\" expected: %s\n", options->now.c_str());
+        return 2;
+    }
+
+    engine::App& app = context.Emplace<engine::App>(context, options->app);
+    if (!app.Open(error)) {
+        std::fprintf(stderr, "lamplight: %s\n", error.c_str());
+        return 1;
+    }
+
+    frame::GameManager& game = frame::GameManager::Create(options->game);
+    app.onFocusChanged = [&game](bool focus) { game.OnApplicationFocus(focus); };
+    app.onPauseChanged = [&game](bool pause) { game.OnApplicationPause(pause); };
+
+    int code = app.Run();
+    game.OnDestroy();
+    return code;
+}

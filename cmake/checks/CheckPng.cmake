@@ -1,0 +1,15 @@
+# cmake -DPNG=file -DWIDTH=w -DHEIGHT=h -P CheckPng.cmake
+# Fails unless the file is a PNG of exactly that size (read from its IHDR chunk).
+file(READ "${PNG}" head LIMIT 24 HEX)
+string(SUBSTRING "${head}" 0 16 magic)
+if(NOT magic STREQUAL "89504e470d0a1a0a")
+  message(FATAL_ERROR "${PNG} is not a PNG file")
+endif()
+string(SUBSTRING "${head}" 32 8 w)
+string(SUBSTRING "${head}" 40 8 h)
+math(EXPR w "0x${w}")
+math(EXPR h "0x${h}")
+if(NOT w EQUAL WIDTH OR NOT h EQUAL HEIGHT)
+  message(FATAL_ERROR "${PNG} is ${w}x${h}, expected ${WIDTH}x${HEIGHT}")
+endif()
+message(STATUS "${PNG}: PNG ${w}x${h}")

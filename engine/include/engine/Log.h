@@ -1,0 +1,55 @@
+#pragma once
+// The engine log: three levels, a level filter, an on/off switch (off in a Release environment)
+// and a capture hook so tests can see exactly what was logged.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Log = 0, Warning = 1, Error = 2 };
+
+class Log {
+public:
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+
+    static void Info(std::string_view message) { Write(LogLevel::Log, message); }
+    static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+    static void Error(std::string_view message) { Write(LogLevel::Error, message); }
+    static void Write(LogLevel level, std::string_view message);
+
+    // A disabled logger drops everything; the filter drops levels below it.
+    static void SetEnabled(bool enabled);
+    static bool Enabled();
+    static void SetFilter(LogLevel minimum);
+    static LogLevel Filter();
+
+    // Replaces the console sink (pass nullptr to restore it). Thread-safe.
+    static void SetSink(Sink sink);
+};
+
+// Collects every line logged while it lives; restores the previous sink afterwards.
+class LogCapture {
+public:
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<Line>& Lines() const { return lines_; }
+    bool Contains(std::string_view fragment) const;
+    bool Contains(LogLevel level, std::string_view fragment) const;
+    void Clear() { lines_.clear(); }
+
+private:
+    std::vector<Line> lines_;
+    bool wasEnabled_;
+    LogLevel oldFilter_;
+};
+
+}  // namespace engine

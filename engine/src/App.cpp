@@ -1,0 +1,137 @@
+#include "engine/App.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/Context.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+App::App(Context& context, AppOptions options) : context_(context), options_(std::move(options)) {}
+
+App::~App() {
+    display_.reset();
+    if (sdlStarted_) {
+        IMG_Quit();
+        SDL_Quit();
+    }
+}
+
+bool App::Open(std::string& error) {
+    if (options_.headless) {
+        // No video driver is needed: headless frames are drawn by the software renderer on a
+        // surface. Audio must use the dummy driver or initialisation fails without a sound card.
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+            error = std::string("SDL_Init failed: ") + SDL_GetError();
+            return false;
+        }
+    } else {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+            error = std::string("SDL_Init failed: ") + SDL_GetError();
+            return false;
+        }
+        // One input path: mouse events that SDL makes up from touches are dropped by the input
+        // system, touches made up from the mouse are not wanted at all.
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    }
+    sdlStarted_ = true;
+    IMG_Init(IMG_INIT_PNG);
+
+    display_ = options_.headless ? Display::OpenHeadless(options_.width, options_.height, error)
+                                 : Display::OpenWindow(options_.title, options_.width, options_.height, error);
+    if (!display_) return false;
+    if (options_.fixedDt > 0) context_.GetClock().SetVirtual(true);
+    return true;
+}
+
+void App::RequestQuit(int exitCode) {
+    quit_ = true;
+    exitCode_ = exitCode;
+}
+
+void App::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            RequestQuit(0);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && onFocusChanged) onFocusChanged(true);
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && onFocusChanged) onFocusChanged(false);
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !paused_) {
+                paused_ = true;
+                if (onPauseChanged) onPauseChanged(true);
+            }
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED && paused_) {
+                paused_ = false;
+                if (onPauseChanged) onPauseChanged(false);
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            if (!paused_) {
+                paused_ = true;
+                if (onPauseChanged) onPauseChanged(true);
+            }
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (paused_) {
+                paused_ = false;
+                if (onPauseChanged) onPauseChanged(false);
+            }
+            break;
+        default:
+            break;
+    }
+    for (auto& listener : eventListeners_) listener(event);
+}
+
+void App::PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+int App::Run() {
+    using clock = std::chrono::steady_clock;
+    FrameDriver& frame = context_.Frame();
+    auto eventsId = frame.Add(FramePhase::Events, [this] { PumpEvents(); }, -1000);
+    auto clearId = frame.Add(FramePhase::Draw, [this] { display_->Clear(clear_[0], clear_[1], clear_[2]); }, -1000000);
+
+    const bool virtualTime = options_.fixedDt > 0;
+    const auto targetFrame = std::chrono::microseconds(16667);  // 60 frames per second
+    auto last = clock::now();
+    int frames = 0;
+    while (!quit_) {
+        auto start = clock::now();
+        double dt = virtualTime ? options_.fixedDt : std::chrono::duration<double>(start - last).count();
+        if (!virtualTime && frames == 0) dt = 1.0 / 60.0;
+        if (dt > 0.25) dt = 0.25;  // a stall (debugger, drag of the window) is not a time jump
+        last = start;
+
+        frame.RunFrame(dt);
+        ++frames;
+        const bool lastFrame = quit_ || (options_.frames >= 0 && frames >= options_.frames);
+        if (lastFrame && !options_.screenshot.empty()) {
+            std::string error;
+            if (!display_->SavePng(options_.screenshot, error)) {
+                Log::Error(error);
+                exitCode_ = 1;
+            }
+        }
+        display_->Present();
+        if (lastFrame) break;
+        if (!options_.headless && !virtualTime) {
+            auto spent = clock::now() - start;
+            if (spent < targetFrame) std::this_thread::sleep_for(targetFrame - spent);
+        }
+    }
+    frame.Remove(eventsId);
+    frame.Remove(clearId);
+    return exitCode_;
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#include "engine/Log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    bool enabled = true;
+    LogLevel filter = LogLevel::Log;
+    Log::Sink sink;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+void ConsoleSink(LogLevel level, std::string_view message) {
+    static constexpr const char* kPrefix[] = {"", "[warning] ", "[error] "};
+    std::fprintf(stderr, "%s%.*s\n", kPrefix[static_cast<int>(level)], static_cast<int>(message.size()),
+                 message.data());
+}
+
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view message) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (!s.enabled || level < s.filter) return;
+    if (s.sink) {
+        s.sink(level, message);
+    } else {
+        ConsoleSink(level, message);
+    }
+}
+
+void Log::SetEnabled(bool enabled) {
+    std::lock_guard lock(State().mutex);
+    State().enabled = enabled;
+}
+bool Log::Enabled() {
+    std::lock_guard lock(State().mutex);
+    return State().enabled;
+}
+void Log::SetFilter(LogLevel minimum) {
+    std::lock_guard lock(State().mutex);
+    State().filter = minimum;
+}
+LogLevel Log::Filter() {
+    std::lock_guard lock(State().mutex);
+    return State().filter;
+}
+void Log::SetSink(Sink sink) {
+    std::lock_guard lock(State().mutex);
+    State().sink = std::move(sink);
+}
+
+LogCapture::LogCapture() : wasEnabled_(Log::Enabled()), oldFilter_(Log::Filter()) {
+    Log::SetEnabled(true);
+    Log::SetFilter(LogLevel::Log);
+    // The sink runs under the log's lock, so appending here is race-free.
+    Log::SetSink([this](LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); });
+}
+
+LogCapture::~LogCapture() {
+    Log::SetSink(nullptr);
+    Log::SetEnabled(wasEnabled_);
+    Log::SetFilter(oldFilter_);
+}
+
+bool LogCapture::Contains(std::string_view fragment) const {
+    for (const Line& line : lines_)
+        if (line.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
+    for (const Line& line : lines_)
+        if (line.level == level && line.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// The shared toolbox: build flags, the global event center, the routine front, count-down
+// text and list shuffling.
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Routine.h"
+#include "frame/EventCenter.h"
+
+namespace frame {
+
+class BaseUtil {
+public:
+    enum class Environment { Develop = 0, Beta = 1, PreRelease = 2, Release = 3 };
+    enum class Platform { Android = 0, IOS = 1, WebGL = 2, Windows = 3, OSX = 4 };
+    static const std::map<Platform, std::string> PlatformStrDic;
+
+    struct ApplicationFocusData : EventData {
+        bool focus = false;
+    };
+    struct ApplicationPauseData : EventData {
+        bool pause = false;
+    };
+    struct ApplicationOnDestroy : EventData {};
+    struct SDKCallbackData : EventData {
+        std::string str;
+    };
+
+    // The global event center of application lifecycle events.
+    static frame::EventCenter& EventCenter();
+
+    static Environment CurEnv();
+    static bool IsDebug() { return static_cast<int>(CurEnv()) < 2; }
+    static int CurResMode();
+    static bool IsEditor();
+    static Platform CurPlatform() { return Platform::Android; }
+    // Parses "Develop", "Beta", "PreRelease" or "Release"; false for anything else.
+    static bool ParseEnvironment(const std::string& text, Environment& out);
+
+    static engine::RoutineId StartCoroutine(engine::Routine routine);
+    static void StopCoroutine(engine::RoutineId handle);
+
+    // Count-down text: format letters d (only with toStr), H, M, S.
+    static std::string GetRemainTime(long long time, const std::string& format, bool toStr, bool keepEmpty = true,
+                                     int keepNum = 0);
+
+    // The process's random source; tests seed it for repeatable draws.
+    static std::mt19937& Random();
+    static void SetRandomSeed(unsigned seed);
+
+    // Fisher–Yates: for each i draw j in [i, n-1] and swap. Returns the same list.
+    template <class T>
+    static std::vector<T>& RandomList(std::vector<T>& list) {
+        const size_t n = list.size();
+        for (size_t i = 0; i + 1 < n; ++i) {
+            std::uniform_int_distribution<size_t> pick(i, n - 1);
+            std::swap(list[i], list[pick(Random())]);
+        }
+        return list;
+    }
+    // The integers min..max shuffled, first count of them (count must not exceed their number).
+    static std::vector<int> GetRandomNumbers(int min, int max, int count);
+};
+
+}  // namespace frame
