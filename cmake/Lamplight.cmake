@@ -20,6 +20,11 @@ if(LAMPLIGHT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(LAMPLIGHT_FUZZ)
+  # Every library is instrumented for coverage; only fuzz_* executables link libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
 
 # lamplight_library(NAME SOURCES... [DEPS ...]) — a module's library; include/ is its public face.
 function(lamplight_library name)
@@ -28,11 +33,15 @@ function(lamplight_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
                                      PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE lamplight_warnings ${ARG_PRIVATE_DEPS})
+  set_property(GLOBAL APPEND PROPERTY LAMPLIGHT_LIBRARIES ${name})
 endfunction()
 
 # lamplight_tests(NAME SOURCES... DEPS ... [LABELS ...]) — a GoogleTest binary whose cases
 # each become a CTest test, so ctest -j runs them in parallel.
 function(lamplight_tests name)
+  if(LAMPLIGHT_FUZZ)
+    return()  # the fuzz build makes fuzz targets only
+  endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
