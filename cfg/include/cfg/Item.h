@@ -1,0 +1,25 @@
+// Generated from cfg/tables.schema by cfggen; do not edit.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "cfg/ByteBuf.h"
+#include "cfg/Record.h"
+
+namespace cfg {
+
+class Tables;
+
+struct Item : Record {
+    int32_t Id = 0;
+    std::string Name;
+    std::string Des;
+    std::string Icon;
+
+    // Reads the fields in file order; throws SerializationException on a short buffer.
+    static Item DeserializeItem(ByteBuf& buf);
+    // Called once after every table is built. No field refers to another table.
+    void ResolveRef(const Tables& tables);
+};
+
+}  // namespace cfg

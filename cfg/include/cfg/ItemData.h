@@ -1,0 +1,21 @@
+// Generated from cfg/tables.schema by cfggen; do not edit.
+#pragma once
+#include <cstdint>
+
+#include "cfg/ByteBuf.h"
+
+namespace cfg {
+
+class Tables;
+
+struct ItemData {
+    int32_t Id = 0;
+    int32_t Count = 0;
+
+    // Reads the fields in file order; throws SerializationException on a short buffer.
+    static ItemData DeserializeItemData(ByteBuf& buf);
+    // Called once after every table is built. No field refers to another table.
+    void ResolveRef(const Tables& tables);
+};
+
+}  // namespace cfg

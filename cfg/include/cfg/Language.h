@@ -1,0 +1,24 @@
+// Generated from cfg/tables.schema by cfggen; do not edit.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "cfg/ByteBuf.h"
+#include "cfg/Record.h"
+
+namespace cfg {
+
+class Tables;
+
+struct Language : Record {
+    std::string Id;
+    std::string Ch;
+    std::string En;
+
+    // Reads the fields in file order; throws SerializationException on a short buffer.
+    static Language DeserializeLanguage(ByteBuf& buf);
+    // Called once after every table is built. No field refers to another table.
+    void ResolveRef(const Tables& tables);
+};
+
+}  // namespace cfg

@@ -1,0 +1,27 @@
+// Generated from cfg/tables.schema by cfggen; do not edit.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "cfg/ByteBuf.h"
+#include "cfg/Record.h"
+
+namespace cfg {
+
+class Tables;
+
+struct LevelConfig : Record {
+    int32_t Id = 0;
+    int32_t QuizNum = 0;
+    int32_t BoxImgIdx = 0;
+    std::vector<int32_t> CardMulti;
+    std::vector<int32_t> CardRate;
+    int32_t Gold = 0;
+
+    // Reads the fields in file order; throws SerializationException on a short buffer.
+    static LevelConfig DeserializeLevelConfig(ByteBuf& buf);
+    // Called once after every table is built. No field refers to another table.
+    void ResolveRef(const Tables& tables);
+};
+
+}  // namespace cfg

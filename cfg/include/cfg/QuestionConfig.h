@@ -1,0 +1,27 @@
+// Generated from cfg/tables.schema by cfggen; do not edit.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cfg/ByteBuf.h"
+#include "cfg/Record.h"
+
+namespace cfg {
+
+class Tables;
+
+struct QuestionConfig : Record {
+    int32_t Id = 0;
+    std::string Question;
+    std::vector<std::string> Pool;
+    std::string Right;
+    std::string Describe;
+
+    // Reads the fields in file order; throws SerializationException on a short buffer.
+    static QuestionConfig DeserializeQuestionConfig(ByteBuf& buf);
+    // Called once after every table is built. No field refers to another table.
+    void ResolveRef(const Tables& tables);
+};
+
+}  // namespace cfg

@@ -1,0 +1,26 @@
+// Generated from cfg/tables.schema by cfggen; do not edit.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "cfg/ByteBuf.h"
+#include "cfg/Record.h"
+
+namespace cfg {
+
+class Tables;
+
+struct Sound : Record {
+    std::string Id;
+    std::string Res;
+    float Volume = 0.0f;
+    bool NoOverlap = false;
+    float NoOverlapTime = 0.0f;
+
+    // Reads the fields in file order; throws SerializationException on a short buffer.
+    static Sound DeserializeSound(ByteBuf& buf);
+    // Called once after every table is built. No field refers to another table.
+    void ResolveRef(const Tables& tables);
+};
+
+}  // namespace cfg

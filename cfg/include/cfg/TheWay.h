@@ -1,0 +1,25 @@
+// Generated from cfg/tables.schema by cfggen; do not edit.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "cfg/ByteBuf.h"
+#include "cfg/Record.h"
+
+namespace cfg {
+
+class Tables;
+
+struct TheWay : Record {
+    int32_t Id = 0;
+    std::string Name1;
+    std::string Verse;
+    std::string Name2;
+
+    // Reads the fields in file order; throws SerializationException on a short buffer.
+    static TheWay DeserializeTheWay(ByteBuf& buf);
+    // Called once after every table is built. No field refers to another table.
+    void ResolveRef(const Tables& tables);
+};
+
+}  // namespace cfg

@@ -1,0 +1,21 @@
+// Generated from cfg/tables.schema by cfggen; do not edit.
+#pragma once
+#include <cstdint>
+
+#include "cfg/ByteBuf.h"
+
+namespace cfg {
+
+class Tables;
+
+struct vec2 {
+    float X = 0.0f;
+    float Y = 0.0f;
+
+    // Reads the fields in file order; throws SerializationException on a short buffer.
+    static vec2 Deserializevec2(ByteBuf& buf);
+    // Called once after every table is built. No field refers to another table.
+    void ResolveRef(const Tables& tables);
+};
+
+}  // namespace cfg

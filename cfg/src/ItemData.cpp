@@ -1,0 +1,15 @@
+// Generated from cfg/tables.schema by cfggen; do not edit.
+#include "cfg/ItemData.h"
+
+namespace cfg {
+
+ItemData ItemData::DeserializeItemData(ByteBuf& buf) {
+    ItemData r;
+    r.Id = buf.ReadInt();
+    r.Count = buf.ReadInt();
+    return r;
+}
+
+void ItemData::ResolveRef(const Tables&) {}
+
+}  // namespace cfg

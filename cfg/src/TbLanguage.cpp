@@ -1,0 +1,39 @@
+// Generated from cfg/tables.schema by cfggen; do not edit.
+#include "cfg/TbLanguage.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace cfg {
+
+TbLanguage::TbLanguage(ByteBuf& buf) {
+    int32_t n = buf.ReadSize();
+    // Every record takes at least one byte, so the bytes left bound what is worth reserving.
+    _dataList.reserve(static_cast<size_t>(std::clamp(n, 0, buf.Size())));
+    for (int32_t i = 0; i < n; ++i) _dataList.push_back(Language::DeserializeLanguage(buf));
+    // The list is complete, so pointers into it stay valid.
+    _dataMap.reserve(_dataList.size());
+    for (const auto& record : _dataList) {
+        if (!_dataMap.emplace(record.Id, &record).second)
+            throw SerializationException("TbLanguage: duplicate key " + std::string(record.Id));
+    }
+}
+
+const Language& TbLanguage::Get(KeyType key) const {
+    auto it = _dataMap.find(key);
+    if (it == _dataMap.end())
+        throw std::out_of_range("TbLanguage: no record with key " + std::string(key));
+    return *it->second;
+}
+
+const Language* TbLanguage::GetOrDefault(KeyType key) const {
+    auto it = _dataMap.find(key);
+    return it == _dataMap.end() ? nullptr : it->second;
+}
+
+void TbLanguage::ResolveRef(const Tables& tables) {
+    for (auto& record : _dataList) record.ResolveRef(tables);
+}
+
+}  // namespace cfg

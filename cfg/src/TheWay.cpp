@@ -1,0 +1,17 @@
+// Generated from cfg/tables.schema by cfggen; do not edit.
+#include "cfg/TheWay.h"
+
+namespace cfg {
+
+TheWay TheWay::DeserializeTheWay(ByteBuf& buf) {
+    TheWay r;
+    r.Id = buf.ReadInt();
+    r.Name1 = buf.ReadString();
+    r.Verse = buf.ReadString();
+    r.Name2 = buf.ReadString();
+    return r;
+}
+
+void TheWay::ResolveRef(const Tables&) {}
+
+}  // namespace cfg

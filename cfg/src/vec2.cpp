@@ -1,0 +1,15 @@
+// Generated from cfg/tables.schema by cfggen; do not edit.
+#include "cfg/vec2.h"
+
+namespace cfg {
+
+vec2 vec2::Deserializevec2(ByteBuf& buf) {
+    vec2 r;
+    r.X = buf.ReadFloat();
+    r.Y = buf.ReadFloat();
+    return r;
+}
+
+void vec2::ResolveRef(const Tables&) {}
+
+}  // namespace cfg
