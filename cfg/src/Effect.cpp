@@ -13,4 +13,11 @@ Effect Effect::DeserializeEffect(ByteBuf& buf) {
 
 void Effect::ResolveRef(const Tables&) {}
 
+const std::string* Effect::StringField(std::string_view name) const {
+    if (name == "Id") return &Id;
+    if (name == "Res") return &Res;
+    if (name == "Sound") return &Sound;
+    return nullptr;
+}
+
 }  // namespace cfg

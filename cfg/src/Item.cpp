@@ -14,4 +14,11 @@ Item Item::DeserializeItem(ByteBuf& buf) {
 
 void Item::ResolveRef(const Tables&) {}
 
+const std::string* Item::StringField(std::string_view name) const {
+    if (name == "Name") return &Name;
+    if (name == "Des") return &Des;
+    if (name == "Icon") return &Icon;
+    return nullptr;
+}
+
 }  // namespace cfg

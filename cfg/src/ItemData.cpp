@@ -12,4 +12,8 @@ ItemData ItemData::DeserializeItemData(ByteBuf& buf) {
 
 void ItemData::ResolveRef(const Tables&) {}
 
+const std::string* ItemData::StringField(std::string_view) const {
+    return nullptr;
+}
+
 }  // namespace cfg

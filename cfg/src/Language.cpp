@@ -13,4 +13,11 @@ Language Language::DeserializeLanguage(ByteBuf& buf) {
 
 void Language::ResolveRef(const Tables&) {}
 
+const std::string* Language::StringField(std::string_view name) const {
+    if (name == "Id") return &Id;
+    if (name == "Ch") return &Ch;
+    if (name == "En") return &En;
+    return nullptr;
+}
+
 }  // namespace cfg

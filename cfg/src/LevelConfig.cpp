@@ -24,4 +24,8 @@ LevelConfig LevelConfig::DeserializeLevelConfig(ByteBuf& buf) {
 
 void LevelConfig::ResolveRef(const Tables&) {}
 
+const std::string* LevelConfig::StringField(std::string_view) const {
+    return nullptr;
+}
+
 }  // namespace cfg

@@ -13,4 +13,10 @@ LoadingTips LoadingTips::DeserializeLoadingTips(ByteBuf& buf) {
 
 void LoadingTips::ResolveRef(const Tables&) {}
 
+const std::string* LoadingTips::StringField(std::string_view name) const {
+    if (name == "Name") return &Name;
+    if (name == "VERSE") return &VERSE;
+    return nullptr;
+}
+
 }  // namespace cfg

@@ -19,4 +19,10 @@ PrayQuestion PrayQuestion::DeserializePrayQuestion(ByteBuf& buf) {
 
 void PrayQuestion::ResolveRef(const Tables&) {}
 
+const std::string* PrayQuestion::StringField(std::string_view name) const {
+    if (name == "Question") return &Question;
+    if (name == "Right") return &Right;
+    return nullptr;
+}
+
 }  // namespace cfg

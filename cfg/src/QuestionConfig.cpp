@@ -19,4 +19,11 @@ QuestionConfig QuestionConfig::DeserializeQuestionConfig(ByteBuf& buf) {
 
 void QuestionConfig::ResolveRef(const Tables&) {}
 
+const std::string* QuestionConfig::StringField(std::string_view name) const {
+    if (name == "Question") return &Question;
+    if (name == "Right") return &Right;
+    if (name == "Describe") return &Describe;
+    return nullptr;
+}
+
 }  // namespace cfg

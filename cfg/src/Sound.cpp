@@ -15,4 +15,10 @@ Sound Sound::DeserializeSound(ByteBuf& buf) {
 
 void Sound::ResolveRef(const Tables&) {}
 
+const std::string* Sound::StringField(std::string_view name) const {
+    if (name == "Id") return &Id;
+    if (name == "Res") return &Res;
+    return nullptr;
+}
+
 }  // namespace cfg

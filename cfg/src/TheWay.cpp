@@ -14,4 +14,11 @@ TheWay TheWay::DeserializeTheWay(ByteBuf& buf) {
 
 void TheWay::ResolveRef(const Tables&) {}
 
+const std::string* TheWay::StringField(std::string_view name) const {
+    if (name == "Name1") return &Name1;
+    if (name == "Verse") return &Verse;
+    if (name == "Name2") return &Name2;
+    return nullptr;
+}
+
 }  // namespace cfg

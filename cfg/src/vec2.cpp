@@ -12,4 +12,8 @@ vec2 vec2::Deserializevec2(ByteBuf& buf) {
 
 void vec2::ResolveRef(const Tables&) {}
 
+const std::string* vec2::StringField(std::string_view) const {
+    return nullptr;
+}
+
 }  // namespace cfg

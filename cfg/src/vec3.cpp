@@ -13,4 +13,8 @@ vec3 vec3::Deserializevec3(ByteBuf& buf) {
 
 void vec3::ResolveRef(const Tables&) {}
 
+const std::string* vec3::StringField(std::string_view) const {
+    return nullptr;
+}
+
 }  // namespace cfg

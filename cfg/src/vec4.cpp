@@ -14,4 +14,8 @@ vec4 vec4::Deserializevec4(ByteBuf& buf) {
 
 void vec4::ResolveRef(const Tables&) {}
 
+const std::string* vec4::StringField(std::string_view) const {
+    return nullptr;
+}
+
 }  // namespace cfg

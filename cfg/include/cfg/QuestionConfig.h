@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cfg/ByteBuf.h"
@@ -22,6 +23,8 @@ struct QuestionConfig : Record {
     static QuestionConfig DeserializeQuestionConfig(ByteBuf& buf);
     // Called once after every table is built. No field refers to another table.
     void ResolveRef(const Tables& tables);
+    // The string field of that name, or nullptr (lets text lookups follow the schema's columns).
+    const std::string* StringField(std::string_view name) const;
 };
 
 }  // namespace cfg

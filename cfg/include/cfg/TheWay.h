@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "cfg/ByteBuf.h"
 #include "cfg/Record.h"
@@ -20,6 +21,8 @@ struct TheWay : Record {
     static TheWay DeserializeTheWay(ByteBuf& buf);
     // Called once after every table is built. No field refers to another table.
     void ResolveRef(const Tables& tables);
+    // The string field of that name, or nullptr (lets text lookups follow the schema's columns).
+    const std::string* StringField(std::string_view name) const;
 };
 
 }  // namespace cfg

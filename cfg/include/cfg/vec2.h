@@ -1,6 +1,8 @@
 // Generated from cfg/tables.schema by cfggen; do not edit.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "cfg/ByteBuf.h"
 
@@ -16,6 +18,8 @@ struct vec2 {
     static vec2 Deserializevec2(ByteBuf& buf);
     // Called once after every table is built. No field refers to another table.
     void ResolveRef(const Tables& tables);
+    // The string field of that name, or nullptr (lets text lookups follow the schema's columns).
+    const std::string* StringField(std::string_view name) const;
 };
 
 }  // namespace cfg

@@ -64,7 +64,7 @@ void ReadField(std::ostringstream& o, const Field& f) {
 }
 
 std::set<std::string> Includes(const Struct& s) {
-    std::set<std::string> inc{"<cstdint>", "\"cfg/ByteBuf.h\""};
+    std::set<std::string> inc{"<cstdint>", "<string>", "<string_view>", "\"cfg/ByteBuf.h\""};
     for (const auto& f : s.fields) {
         if (f.type.kind == Kind::String || (f.type.kind == Kind::List && f.type.element == Kind::String))
             inc.insert("<string>");
@@ -74,6 +74,12 @@ std::set<std::string> Includes(const Struct& s) {
     }
     if (!s.isValue) inc.insert("\"cfg/Record.h\"");
     return inc;
+}
+
+bool HasString(const Struct& s) {
+    for (const auto& f : s.fields)
+        if (f.type.kind == Kind::String) return true;
+    return false;
 }
 
 std::string StructHeader(const Struct& s) {
@@ -92,6 +98,8 @@ std::string StructHeader(const Struct& s) {
     o << "    static " << s.name << " Deserialize" << s.name << "(ByteBuf& buf);\n";
     o << "    // Called once after every table is built. No field refers to another table.\n";
     o << "    void ResolveRef(const Tables& tables);\n";
+    o << "    // The string field of that name, or nullptr (lets text lookups follow the schema's columns).\n";
+    o << "    const std::string* StringField(std::string_view name) const;\n";
     o << "};\n\n}  // namespace cfg\n";
     return o.str();
 }
@@ -103,7 +111,12 @@ std::string StructSource(const Struct& s) {
     o << "    " << s.name << " r;\n";
     for (const auto& f : s.fields) ReadField(o, f);
     o << "    return r;\n}\n\n";
-    o << "void " << s.name << "::ResolveRef(const Tables&) {}\n\n}  // namespace cfg\n";
+    o << "void " << s.name << "::ResolveRef(const Tables&) {}\n\n";
+    o << "const std::string* " << s.name << "::StringField(std::string_view" << (HasString(s) ? " name" : "")
+      << ") const {\n";
+    for (const auto& f : s.fields)
+        if (f.type.kind == Kind::String) o << "    if (name == \"" << f.name << "\") return &" << f.name << ";\n";
+    o << "    return nullptr;\n}\n\n}  // namespace cfg\n";
     return o.str();
 }
 

@@ -1,0 +1,64 @@
+#pragma once
+// The table registry: builds cfg::Tables from the table files at start-up and looks up display
+// texts by key in the current language. Tables are read-only once built.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cfg/ByteBuf.h"
+#include "cfg/Tables.h"
+
+namespace content {
+
+class CfgMgr {
+public:
+    // The bytes of a table file by name ("tbsound"), or none when there is no such file.
+    using Loader = std::function<std::optional<std::vector<uint8_t>>(const std::string& name)>;
+
+    // The key-value store entries the registry uses ("_LanguageIdx"). The settings store binds
+    // itself here; until it does, the values live in memory for the process.
+    struct Settings {
+        std::function<int(const std::string& key, int defaultValue)> getInt;
+        std::function<void(const std::string& key, int value)> setInt;
+        std::function<void()> save;
+    };
+
+    static constexpr int kEnglish = 10;
+    static constexpr int kChinese = 6;
+
+    // Where LoadByteBuf gets the table files. By default: the compiled tables folder next to the
+    // program (TableFolderLoader(DefaultTableFolder())).
+    static void SetLoader(Loader loader);
+    static void SetSettings(Settings settings);
+
+    // Builds Tables with LoadByteBuf, then sets the language from "_LanguageIdx". On a missing
+    // or malformed table file or a duplicate key it logs the error, leaves Tables unset and
+    // returns false; there is no partial registry.
+    static bool Initialize();
+    // A ByteBuf over the named table file; throws std::runtime_error when the loader has none.
+    static cfg::ByteBuf LoadByteBuf(const std::string& file);
+
+    static bool HasTables();
+    // The registry; throws std::logic_error before a successful Initialize.
+    static const cfg::Tables& Tables();
+
+    static int Lan();
+    // Stores a different language under "_LanguageIdx" and saves the store.
+    static void SetLan(int lan);
+
+    // The text of `key` in the current language, falling back to English; none (and an error
+    // log) for a key that is not in the language table.
+    static std::optional<std::string> GetLan(std::string_view key);
+    // The column name of a language number: "Ch", "Fr", "De", ..., "En" for the rest.
+    static std::string GetLanShortStr(int lan);
+};
+
+// Reads FOLDER/<name>; none when the file does not exist or cannot be read.
+CfgMgr::Loader TableFolderLoader(std::string folder);
+// The "tables" folder beside the program's bin folder, where the build puts the table files.
+std::string DefaultTableFolder();
+
+}  // namespace content

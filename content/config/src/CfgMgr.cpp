@@ -1,0 +1,145 @@
+#include "content/CfgMgr.h"
+
+#include <SDL_filesystem.h>
+#include <SDL_stdinc.h>
+
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+#include "engine/Context.h"
+#include "engine/Log.h"
+
+namespace content {
+namespace {
+
+constexpr const char* kLanguageKey = "_LanguageIdx";
+
+struct CfgMgrState {
+    std::unique_ptr<cfg::Tables> tables;
+    int lan = CfgMgr::kEnglish;
+    CfgMgr::Loader loader;
+    CfgMgr::Settings settings;
+    std::map<std::string, int> memory;  // the settings until a store is bound
+
+    CfgMgrState() {
+        settings.getInt = [this](const std::string& key, int def) {
+            auto it = memory.find(key);
+            return it == memory.end() ? def : it->second;
+        };
+        settings.setInt = [this](const std::string& key, int value) { memory[key] = value; };
+        settings.save = [] {};
+    }
+};
+
+CfgMgrState& State() { return engine::Context::Current().Get<CfgMgrState>(); }
+
+}  // namespace
+
+void CfgMgr::SetLoader(Loader loader) { State().loader = std::move(loader); }
+
+void CfgMgr::SetSettings(Settings settings) { State().settings = std::move(settings); }
+
+bool CfgMgr::Initialize() {
+    CfgMgrState& s = State();
+    s.tables.reset();
+    try {
+        s.tables = std::make_unique<cfg::Tables>(&CfgMgr::LoadByteBuf);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("configuration tables failed to load: ") + e.what());
+        return false;
+    }
+    int stored = s.settings.getInt(kLanguageKey, -1);
+    // Without a stored choice the game speaks English, whatever the device language.
+    s.lan = stored == -1 ? kEnglish : stored;
+    return true;
+}
+
+cfg::ByteBuf CfgMgr::LoadByteBuf(const std::string& file) {
+    CfgMgrState& s = State();
+    if (!s.loader) s.loader = TableFolderLoader(DefaultTableFolder());
+    std::optional<std::vector<uint8_t>> bytes = s.loader(file);
+    if (!bytes) throw std::runtime_error("no table file \"" + file + "\"");
+    return cfg::ByteBuf(std::move(*bytes));
+}
+
+bool CfgMgr::HasTables() { return State().tables != nullptr; }
+
+const cfg::Tables& CfgMgr::Tables() {
+    CfgMgrState& s = State();
+    if (!s.tables) throw std::logic_error("CfgMgr::Tables() before a successful Initialize()");
+    return *s.tables;
+}
+
+int CfgMgr::Lan() { return State().lan; }
+
+void CfgMgr::SetLan(int lan) {
+    CfgMgrState& s = State();
+    if (lan == s.lan) return;
+    s.lan = lan;
+    s.settings.setInt(kLanguageKey, lan);
+    s.settings.save();
+}
+
+std::optional<std::string> CfgMgr::GetLan(std::string_view key) {
+    const cfg::Language* record = Tables().TbLanguage().GetOrDefault(key);
+    if (!record) {
+        engine::Log::Error("不存在的多语言key：" + std::string(key) + "，请检查！");
+        return std::nullopt;
+    }
+    const std::string column = GetLanShortStr(Lan());
+    if (column != "Id") {
+        if (const std::string* text = record->StringField(column)) return *text;
+    }
+    return record->En;
+}
+
+std::string CfgMgr::GetLanShortStr(int lan) {
+    switch (lan) {
+        case 6: return "Ch";
+        case 14: return "Fr";
+        case 15: return "De";
+        case 20: return "Id";
+        case 21: return "It";
+        case 22: return "Ja";
+        case 23: return "Ko";
+        case 24: return "Lv";
+        case 25: return "Lt";
+        case 26: return "No";
+        case 27: return "Pl";
+        case 28: return "Pt";
+        case 30: return "Ru";
+        case 31: return "Sh";
+        case 32: return "Sk";
+        case 33: return "Sl";
+        case 34: return "Es";
+        case 35: return "Sv";
+        case 36: return "Th";
+        default: return "En";
+    }
+}
+
+CfgMgr::Loader TableFolderLoader(std::string folder) {
+    return [folder = std::move(folder)](const std::string& name) -> std::optional<std::vector<uint8_t>> {
+        std::ifstream in(std::filesystem::path(folder) / name, std::ios::binary);
+        if (!in) return std::nullopt;
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) return std::nullopt;
+        return bytes;
+    };
+}
+
+std::string DefaultTableFolder() {
+    std::string base;
+    if (char* path = SDL_GetBasePath()) {
+        base = path;
+        SDL_free(path);
+    }
+    return (std::filesystem::path(base) / ".." / "tables").lexically_normal().string();
+}
+
+}  // namespace content
