@@ -91,10 +91,9 @@ public:
         auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
         if (digits.empty() || (ec != std::errc() && ec != std::errc::result_out_of_range) ||
             p != digits.data() + digits.size())
-            Fail("\"" + std::string(s) + "\" is not an int");
+            Fail(std::string("\"").append(s).append("\" is not an int"));
         if (ec == std::errc::result_out_of_range || v < INT32_MIN || v > INT32_MAX)
-            Fail("int " + std::string(s) + " is out of range (" + std::to_string(INT32_MIN) + " to " +
-                 std::to_string(INT32_MAX) + ")");
+            Fail(std::string("int ").append(s).append(" is out of range (-2147483648 to 2147483647)"));
         return static_cast<int32_t>(v);
     }
 
@@ -352,7 +351,10 @@ std::string DumpTable(const Schema& schema, const Table& table, std::span<const 
     }
     const Struct& record = schema.RecordOf(table);
     std::string out;
-    for (size_t i = 0; i < record.fields.size(); ++i) out += (i ? "," : "") + CsvField(record.fields[i].name);
+    for (size_t i = 0; i < record.fields.size(); ++i) {
+        if (i) out += ",";
+        out += CsvField(record.fields[i].name);
+    }
     out += "\n";
     cfg::ByteBuf buf(bytes);
     int32_t n = buf.ReadSize();
