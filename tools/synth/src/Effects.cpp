@@ -96,12 +96,28 @@ Buffer QuizRight() {
     return Finish(b, 1.25);
 }
 
+// A mellow reed-like tone: enough harmonics that a phone speaker, which hardly reproduces the
+// fundamental of a low note, still carries its pitch.
+Buffer SoftTone(double hz, double seconds, const Adsr& env, double droopCents) {
+    Buffer out = Silence(seconds);
+    const double gate = seconds - env.release;
+    double phase = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        phase += 2 * kPi * hz * std::pow(2.0, -droopCents * t / seconds / 1200) / kRate;
+        double v = 0;
+        for (int n = 1; n <= 10; ++n) v += std::sin(n * phase) / std::pow(n, n % 2 ? 1.0 : 1.6);
+        out[i] = static_cast<float>(env.Level(t, gate) * v / 2.2);
+    }
+    return out;
+}
+
 // Soft low tone falling a third: a gentle "not quite".
 Buffer QuizWrong() {
     Buffer b = Silence(0.8);
-    MixAt(b, Glide(MidiHz(57), MidiHz(56.7), 0.24, Adsr{0.012, 0.1, 0.6, 0.08}, 0.35), 0, 0.9);     // A3
-    MixAt(b, Glide(MidiHz(53), MidiHz(52.6), 0.55, Adsr{0.015, 0.2, 0.45, 0.25}, 0.35), At(0.2), 1.0);  // F3
-    auto lp = Biquad::LowPass(1400);
+    MixAt(b, SoftTone(MidiHz(57), 0.24, Adsr{0.012, 0.1, 0.6, 0.08}, 10), 0, 0.8);         // A3
+    MixAt(b, SoftTone(MidiHz(53), 0.55, Adsr{0.015, 0.2, 0.45, 0.25}, 30), At(0.2), 1.0);  // F3
+    auto lp = Biquad::LowPass(2200);
     for (auto& s : b) s = lp.Process(s);
     AddReverb(b, 0.15);
     return Finish(b, 0.8);

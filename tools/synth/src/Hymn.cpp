@@ -34,8 +34,8 @@ const Note kMelody[] = {
     {6, 2, G4},    {8, 1, E4},                     // sweet the
     {9, 2, D4},    {11, 1, D4},                    // sound that
     {12, 2, G4},   {14, 0.5, B4}, {14.5, 0.5, G4},  // saved a
-    {15, 2, B4},   {17, 1, A4},                    // wretch like
-    {18, 5, D5},   {23, 1, B4},                    // me, I
+    {15, 2, B4},   {17, 0.5, A4}, {17.5, 0.5, B4},  // wretch like
+    {18, 5, D5},   {23, 0.5, B4}, {23.5, 0.5, D5},  // me, I
     {24, 2, D5},   {26, 0.5, B4}, {26.5, 0.5, G4},  // once was
     {27, 2, B4},   {29, 1, A4},                    // lost but
     {30, 2, G4},   {32, 1, E4},                    // now am
@@ -173,6 +173,21 @@ Buffer RenderHymn() {
     }
 
     AddLoopReverb(mix, 0.45, 0.85, 0.5);
+
+    // The very first play starts from silence: begin the loop on a gentle zero crossing near the
+    // downbeat, so the music does not open with a jump (rotating a circle keeps it seamless).
+    const long n = length, reach = Samples(0.03);
+    auto at = [&](long i) { return mix[static_cast<size_t>((i % n + n) % n)]; };
+    long best = 0;
+    float bestLevel = 4;
+    for (long i = -reach; i <= reach; ++i) {
+        const float level = std::fabs(at(i - 1)) + std::fabs(at(i));
+        if ((at(i - 1) < 0) != (at(i) < 0) && level < bestLevel) {
+            bestLevel = level;
+            best = i;
+        }
+    }
+    std::rotate(mix.begin(), mix.begin() + ((best % n + n) % n), mix.end());
     return mix;
 }
 

@@ -11,9 +11,10 @@
 #include "synth/Sounds.h"
 
 namespace {
-// Vorbis quality: effects keep their transients crisp; the soft music needs fewer bits.
+// Vorbis quality. The music's is higher than its soft sound needs so that the coding error, which
+// differs at the two ends of the file, leaves no audible step where the loop joins.
 constexpr double kEffectQuality = 0.3;
-constexpr double kMusicQuality = 0.3;
+constexpr double kMusicQuality = 0.5;
 
 int Usage() {
     std::fprintf(stderr, "usage: lamplight-synth [--out DIR] [--wav DIR] [ID...]\n");

@@ -26,7 +26,9 @@ struct SeamCase {
 const SeamCase kSeams[] = {
     {"whole cycles", [](double x) { return 0.5 * std::sin(2 * kPi * 40 * x); }, true},
     {"two tones in whole cycles", [](double x) { return 0.3 * std::sin(2 * kPi * 40 * x) + 0.2 * std::cos(2 * kPi * 97 * x); }, true},
+    // Level meets at zero but the wave turns round: half a cycle short.
     {"half a cycle short", [](double x) { return 0.5 * std::sin(2 * kPi * 39.5 * x); }, false},
+    {"quarter cycle short", [](double x) { return 0.5 * std::sin(2 * kPi * 39.75 * x); }, false},
     {"step at the seam", [](double x) { return 0.3 * std::sin(2 * kPi * 40 * x) + (x < 0.5 ? 0.0 : 0.05); }, false},
     // The level meets but the slope turns round: humps that start rising and end falling.
     {"kink at the seam", [](double x) { return 0.5 * std::fabs(std::sin(10 * kPi * x)); }, false},

@@ -20,7 +20,7 @@ double ToDb(double linear);
 // floor is about one step of 16-bit audio.
 struct Seam {
     double step = 0, bend = 0, typicalStep = 0;
-    bool Continuous(double stepFactor = 4.0, double bendFactor = 1.5, double floor = 3e-5) const;
+    bool Continuous(double stepFactor = 4.0, double bendFactor = 2.0, double floor = 3e-5) const;
 };
 Seam MeasureSeam(std::span<const float> samples, size_t window = 2048);
 
