@@ -1,5 +1,6 @@
 // The game's sound effects. Each is short, soft-edged and in the key of the music (G major) where it
 // has a pitch, so effects played over the hymn do not clash with it.
+#include <algorithm>
 #include <cmath>
 
 #include "synth/Sounds.h"
@@ -12,15 +13,16 @@ namespace {
 long At(double seconds) { return Samples(seconds); }
 Buffer Silence(double seconds) { return Buffer(static_cast<size_t>(Samples(seconds)), 0.0f); }
 
-// Finishes a one-shot: removes the tail below -60 dB, fades the edges so nothing clicks.
+// Finishes a one-shot: removes the tail below -60 dB and fades the edges so nothing clicks; a ring
+// still sounding at maxSeconds fades over a longer stretch so it dies away rather than stops.
 Buffer Finish(Buffer b, double maxSeconds) {
-    if (b.size() > static_cast<size_t>(Samples(maxSeconds))) b.resize(static_cast<size_t>(Samples(maxSeconds)));
-    TrimTail(b, DbToGain(-60) * [&] {
-        float m = 0;
-        for (float s : b) m = std::max(m, std::fabs(s));
-        return m;
-    }(), 0.03);
-    FadeEdges(b, 0.0005, std::min(0.04, b.size() / 4.0 / kRate));
+    float peak = 0;
+    for (float s : b) peak = std::max(peak, std::fabs(s));
+    const size_t before = std::min(b.size(), static_cast<size_t>(Samples(maxSeconds)));
+    b.resize(before);
+    TrimTail(b, DbToGain(-60) * peak, 0.03);
+    const double seconds = static_cast<double>(b.size()) / kRate;
+    FadeEdges(b, 0.0005, b.size() == before ? std::min(0.3, seconds / 4) : std::min(0.04, seconds / 4));
     return b;
 }
 

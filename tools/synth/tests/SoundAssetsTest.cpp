@@ -1,6 +1,7 @@
 // Listens to the committed sounds the way the game plays them: every id the game passes must have a
 // row in the sound table whose file SDL_mixer decodes, short effects must be short, nothing may clip
-// or be silent, effects must stand above the music, and the music must loop without a seam.
+// or be silent, effects must stand above the music, the music must loop without a seam, and each
+// file must still be what the synthesiser renders for its id.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "synth/Measure.h"
+#include "synth/Sounds.h"
 
 namespace {
 
@@ -230,5 +232,33 @@ TEST_F(SoundAssets, MusicLoopsSeamlesslyForAMinuteBelowTheEffects) {
         EXPECT_GE(synth::ToDb(e.loudestRms * Row(id)->Gain()), musicDb + 6.0) << id;
     }
 }
+
+// A sound changed in the synthesiser but not rendered again (or a file edited by hand) shows up as a
+// decoded file that no longer matches a fresh render beyond the coding noise.
+class SoundIsCurrent : public SoundAssets, public testing::WithParamInterface<std::string> {};
+
+TEST_P(SoundIsCurrent, CommittedFileMatchesAFreshRender) {
+    const SoundRow* row = Row(GetParam());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->res, GetParam() + ".ogg") << "the synthesiser names each file after its id";
+    const auto decoded = Decode(PathOf(*row));
+    ASSERT_FALSE(decoded.empty()) << Mix_GetError();
+    const auto& catalogue = synth::Catalogue();
+    const auto def = std::find_if(catalogue.begin(), catalogue.end(), [&](const auto& d) { return d.id == GetParam(); });
+    ASSERT_NE(def, catalogue.end()) << "the synthesiser has no sound of this id";
+    const auto fresh = synth::Render(*def);
+    ASSERT_EQ(decoded.size(), fresh.size());
+    double signal = 0, noise = 0;
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        signal += static_cast<double>(fresh[i]) * fresh[i];
+        noise += (static_cast<double>(decoded[i]) - fresh[i]) * (static_cast<double>(decoded[i]) - fresh[i]);
+    }
+    // Coding leaves 20-30 dB for tones and about 11 dB for noise-like sounds (the codec keeps a noise's
+    // spectrum, not its waveform); any changed sound falls near 0 dB.
+    EXPECT_GE(10 * std::log10(signal / std::max(noise, 1e-20)), 8.0) << "signal to difference ratio in dB";
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, SoundIsCurrent, testing::ValuesIn(std::vector<std::string>(std::begin(kGameSounds), std::end(kGameSounds))),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
