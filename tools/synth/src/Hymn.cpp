@@ -5,7 +5,6 @@
 // chord (G) is held across the seam into the introduction, so the loop has no edge.
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "synth/Sounds.h"
 #include "synth/Voices.h"

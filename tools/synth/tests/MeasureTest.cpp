@@ -2,7 +2,9 @@
 // tests that rely on them prove nothing.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "synth/Measure.h"
