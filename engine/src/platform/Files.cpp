@@ -1,0 +1,145 @@
+#include "engine/platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/Context.h"
+
+namespace engine::platform {
+namespace {
+
+struct FileFaults {
+    std::optional<size_t> writeLimit;
+};
+
+std::optional<size_t> WriteLimit() {
+    if (!Context::HasCurrent()) return std::nullopt;
+    FileFaults* faults = Context::Current().Find<FileFaults>();
+    return faults ? faults->writeLimit : std::nullopt;
+}
+
+std::string Errno(const char* what, const std::string& path) {
+    return std::string(what) + " " + path + ": " + std::strerror(errno);
+}
+
+std::string FolderOf(const std::string& path) {
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+bool WriteAll(int fd, std::string_view bytes, const std::string& path, std::string& error) {
+    std::optional<size_t> limit = WriteLimit();
+    size_t done = 0;
+    while (done < bytes.size()) {
+        size_t chunk = bytes.size() - done;
+        if (limit) {
+            if (done >= *limit) {
+                errno = ENOSPC;
+                error = Errno("Cannot write", path);
+                return false;
+            }
+            chunk = std::min(chunk, *limit - done);
+        }
+        ssize_t n = ::write(fd, bytes.data() + done, chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = Errno("Cannot write", path);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+ReadStatus ReadWholeFile(const std::string& path, std::string& out, std::string& error) {
+    out.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadStatus::Missing;
+        error = Errno("Cannot open", path);
+        return ReadStatus::Failed;
+    }
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = Errno("Cannot read", path);
+            ::close(fd);
+            return ReadStatus::Failed;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return ReadStatus::Ok;
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& error) {
+    const std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = Errno("Cannot create", temp);
+        return false;
+    }
+    bool ok = WriteAll(fd, bytes, temp, error);
+    if (ok && ::fsync(fd) != 0) {
+        error = Errno("Cannot sync", temp);
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        error = Errno("Cannot close", temp);
+        ok = false;
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        error = Errno("Cannot replace", path);
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename is only durable once the folder entry is on disk.
+    const std::string folder = FolderOf(path);
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool CreateFolders(const std::string& path, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec) {
+        error = "Cannot create the folder " + path + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+bool RenameFile(const std::string& from, const std::string& to, std::string& error) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        error = Errno("Cannot rename", from);
+        return false;
+    }
+    return true;
+}
+
+void SetWriteLimitForTests(std::optional<size_t> bytes) { Context::Current().Get<FileFaults>().writeLimit = bytes; }
+
+}  // namespace engine::platform
