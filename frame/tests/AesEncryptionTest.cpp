@@ -1,0 +1,96 @@
+#include "frame/AesEncryption.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+
+using frame::AesEncryption;
+
+namespace {
+
+const std::string kKey = "0123456789abcdef0123456789abcdef";
+const std::string kIv = "fedcba9876543210";
+
+std::string Hex(const std::string& bytes) {
+    static const char* d = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += d[c >> 4];
+        out += d[c & 15];
+    }
+    return out;
+}
+std::string Unhex(const std::string& hex) {
+    std::string out;
+    for (size_t i = 0; i < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return out;
+}
+
+TEST(AesEncryptionTest, DecryptInvertsEncryptForAnyText) {
+    const std::string texts[] = {"", "a", "fifteen chars..", "sixteen chars...", "seventeen chars..",
+                                 "平安 — שָׁלוֹם — 🙏", std::string(5000, 'x') + "\n\t\"{}"};
+    for (const auto& t : texts) {
+        std::string cipher = AesEncryption::Encrypt(t, kKey, kIv);
+        ASSERT_FALSE(cipher.empty());
+        // PKCS#7 always pads, so the ciphertext is the text rounded up to the next whole block.
+        EXPECT_EQ(AesEncryption::Base64Decode(cipher)->size(), (t.size() / 16 + 1) * 16);
+        EXPECT_EQ(AesEncryption::Decrypt(cipher, kKey, kIv), t) << t.substr(0, 20);
+    }
+}
+
+TEST(AesEncryptionTest, MatchesTheStandardCbcVector) {
+    // AES-256-CBC, first block of the published CBC example; PKCS#7 then adds one full block.
+    std::string key = Unhex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
+    std::string iv = Unhex("000102030405060708090a0b0c0d0e0f");
+    auto cipher = AesEncryption::EncryptBytes(Unhex("6bc1bee22e409f96e93d7e117393172a"), key, iv);
+    ASSERT_TRUE(cipher);
+    ASSERT_EQ(cipher->size(), 32u);
+    EXPECT_EQ(Hex(cipher->substr(0, 16)), "f58c4c04d6e5f1ba779eabfb5f7bfbd6");
+}
+
+TEST(AesEncryptionTest, DecryptFailsOnForeignOrDamagedText) {
+    std::string good = AesEncryption::Encrypt("{\"1\":2000,\"2\":900}", kKey, kIv);
+    std::string lastBlockChanged = good;
+    auto bytes = *AesEncryption::Base64Decode(good);
+    bytes[bytes.size() - 3] ^= 0x5a;
+    lastBlockChanged = AesEncryption::Base64Encode(bytes);
+    struct Case {
+        const char* name;
+        std::string text, key;
+    } cases[] = {
+        {"not Base64", "{\"1\":2000}", kKey},
+        {"Base64 of no whole block", AesEncryption::Base64Encode("short"), kKey},
+        {"empty", "", kKey},
+        {"wrong key", good, "ffffffffffffffffffffffffffffffff"},
+        {"last block changed", lastBlockChanged, kKey},
+        {"truncated", AesEncryption::Base64Encode(bytes.substr(0, 16)), kKey},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(AesEncryption::Decrypt(c.text, c.key, kIv, &error), std::nullopt) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+    }
+}
+
+TEST(AesEncryptionTest, KeysOfTheWrongLengthAreRefused) {
+    engine::LogCapture log;
+    EXPECT_EQ(AesEncryption::Encrypt("x", "short key", kIv), "");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "加密失败"));
+    EXPECT_EQ(AesEncryption::Decrypt(AesEncryption::Encrypt("x", kKey, kIv), kKey, "short iv"), std::nullopt);
+}
+
+TEST(AesEncryptionTest, Base64IsStrict) {
+    struct Case {
+        const char* text;
+        std::optional<std::string> bytes;
+    } cases[] = {
+        {"", std::string()},       {"Zg==", std::string("f")},   {"Zm8=", std::string("fo")},
+        {"Zm9v", std::string("foo")}, {"Zm 9v\r\n", std::string("foo")}, {"Zg=", std::nullopt},
+        {"Zg", std::nullopt},      {"Z===", std::nullopt},       {"Zm9v!", std::nullopt},
+        {"Zg==Zg==", std::nullopt}, {"Zh==", std::nullopt},       {"Zm9v-_", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AesEncryption::Base64Decode(c.text), c.bytes) << c.text;
+    EXPECT_EQ(AesEncryption::Base64Encode("foob"), "Zm9vYg==");
+}
+
+}  // namespace
