@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "frame/GameManager.h"
+#include "player/Role.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     frame::GameManager& game = frame::GameManager::Create(options->game);
     app.onFocusChanged = [&game](bool focus) { game.OnApplicationFocus(focus); };
     app.onPauseChanged = [&game](bool pause) { game.OnApplicationPause(pause); };
+    Role::Instance();  // loads (or on the first start creates) the profile and the bag
 
     int code = app.Run();
     game.OnDestroy();

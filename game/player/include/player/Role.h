@@ -1,0 +1,56 @@
+#pragma once
+// The player profile: level, win streak, prayer progress, difficulty step, the one
+// regenerating heart and the first-login time. Saved as the record "Role" on every change; a
+// few counters live in the settings store.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/DataBase.h"
+#include "frame/Timer.h"
+
+class Role : public frame::DataBase<std::string, frame::RecordValue> {
+public:
+    enum class OptionLevel { Low = 0, Medium = 1, High = 2 };
+    struct HeartChangeData : frame::EventData {};
+
+    static Role& Instance();
+
+    Role();  // builds the profile (first start included); use Instance()
+    ~Role() override;
+
+    int CurLv() const;
+    // Stores the level, reports level_max, and counts a level won (streak + 1).
+    void SetCurLv(int value);
+    int CurLvWinStreak() const;
+    void SetCurLvWinStreak(int value);
+    int PrayId() const;
+    void SetPrayId(int value);
+    OptionLevel CurOptionLevel() const;
+    void SetCurOptionLevel(OptionLevel value);
+
+    void AddOptionLevel();
+    void ReduceOptionLevel();
+    // Steps the difficulty down once per local calendar day.
+    void AutoReduceOptionLevel();
+
+    bool HaveHeart() const;
+    void UseHeart();
+    int GetHeartRestoreRemainTime() const;
+
+    void AddCurLvPlayedTimes();
+    int GetCurLvPlayedTimes() const;
+    void SetAutoEnterBattle(bool flag);
+    bool GetAutoEnterBattle() const;
+    int GetCurBoxQuality() const;
+
+    std::shared_ptr<frame::Timer> heartRestoreTimer;
+    frame::DateTime FirstLoginTime{};
+    bool IsFirstLogin = false;
+    std::vector<int> boxQualityList;
+
+private:
+    int GetInt(const char* key, int defaultValue) const;
+    long long SecondsSinceHeartUse(const frame::DateTime& used) const;
+    void OnHeartRestoreTick();
+};

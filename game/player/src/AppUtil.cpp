@@ -1,0 +1,44 @@
+#include "player/AppUtil.h"
+
+#include "engine/Clock.h"
+#include "engine/Context.h"
+#include "engine/platform/Time.h"
+#include "frame/BaseUtil.h"
+#include "player/Bag.h"
+#include "player/Role.h"
+
+namespace {
+struct AppUtilState {
+    int lvAdRewardTimes = 0;
+    int lvEndAdRewardTimes = 0;
+    std::string showIntInEnterBattleTag;
+};
+AppUtilState& State() { return engine::Context::Current().Get<AppUtilState>(); }
+}  // namespace
+
+int AppUtil::LvAdRewardTimes() { return State().lvAdRewardTimes; }
+void AppUtil::SetLvAdRewardTimes(int value) { State().lvAdRewardTimes = value; }
+int AppUtil::LvEndAdRewardTimes() { return State().lvEndAdRewardTimes; }
+void AppUtil::SetLvEndAdRewardTimes(int value) { State().lvEndAdRewardTimes = value; }
+const std::string& AppUtil::ShowIntInEnterBattleTag() { return State().showIntInEnterBattleTag; }
+void AppUtil::SetShowIntInEnterBattleTag(std::string value) { State().showIntInEnterBattleTag = std::move(value); }
+
+AppUtil::BoxReward AppUtil::GetBoxReward() {
+    const int coins = Bag::Instance().Get(static_cast<int>(ItemId::Gold));
+    const int gems = Bag::Instance().Get(static_cast<int>(ItemId::Diamond));
+    BoxReward reward;
+    if (coins <= 1000) {
+        reward = {1, {500, 800, 1000}, 1, 1000};
+    } else if (gems <= 200) {
+        reward = {2, {100, 120, 150}, 2, 200};
+    } else {
+        reward = {1, {60, 80, 100}, 2, 60};
+    }
+    frame::BaseUtil::RandomList(reward.counts);
+    return reward;
+}
+
+bool AppUtil::IsFirstDay() {
+    const std::string firstDay = engine::Clock::DateKey(engine::platform::ToLocal(Role::Instance().FirstLoginTime));
+    return engine::Context::Current().GetClock().LocalDateKey() == firstDay;
+}

@@ -1,0 +1,143 @@
+#include "player/Role.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "analytics/TDAMgr.h"
+#include "audio/SoundMgr.h"
+#include "engine/Context.h"
+#include "engine/platform/SettingsStore.h"
+#include "player/AppUtil.h"
+#include "player/Bag.h"
+
+using engine::SettingsStore;
+
+namespace {
+frame::DateTime Now() { return engine::Context::Current().GetClock().Now(); }
+std::string PlayedTimesKey(int level) { return "CurLvPlayedTimes_" + std::to_string(level); }
+}  // namespace
+
+Role& Role::Instance() { return engine::Context::Current().Get<Role>(); }
+
+Role::Role() : DataBase("Role") {
+    boxQualityList = {1, 2, 3, 3};
+    frame::DateTime stored;
+    if (!TryGetDataS("FirstLoginTime", stored)) {
+        FirstLoginTime = frame::ToFileTicks(Now());
+        IsFirstLogin = true;
+        SetData("FirstLoginTime", FirstLoginTime);
+        Bag::Instance().Change(static_cast<int>(AppUtil::ItemId::Gold), 2000);
+        Bag::Instance().Change(static_cast<int>(AppUtil::ItemId::Diamond), 900);
+        SoundMgr::SetBgmVolume(0);
+    } else {
+        FirstLoginTime = stored;
+    }
+    heartRestoreTimer = frame::Timer::Create(1, [this] { OnHeartRestoreTick(); }, true, -1, 0, 1, false);
+    if (HaveHeart()) heartRestoreTimer->Pause();
+    AutoReduceOptionLevel();
+}
+
+Role::~Role() {
+    if (heartRestoreTimer) heartRestoreTimer->Stop();
+}
+
+int Role::GetInt(const char* key, int defaultValue) const {
+    int value = 0;
+    return TryGetDataS(key, value) ? value : defaultValue;
+}
+
+int Role::CurLv() const { return GetInt("CurLv", 1); }
+
+void Role::SetCurLv(int value) {
+    SetData("CurLv", value);
+    TDAMgr::UserSet({{"level_max", value}});
+    SetCurLvWinStreak(CurLvWinStreak() + 1);
+}
+
+int Role::CurLvWinStreak() const { return GetInt("CurLvWinStreak", 0); }
+void Role::SetCurLvWinStreak(int value) { SetData("CurLvWinStreak", value); }
+
+int Role::PrayId() const { return GetInt("PrayId", 1); }
+void Role::SetPrayId(int value) {
+    SetData("PrayId", value);
+    TDAMgr::UserSet({{"pray_id", value}});
+}
+
+Role::OptionLevel Role::CurOptionLevel() const {
+    OptionLevel level = OptionLevel::Low;
+    return TryGetDataS("CurOptionLevel", level) ? level : OptionLevel::Low;
+}
+
+void Role::SetCurOptionLevel(OptionLevel value) {
+    SetData("CurOptionLevel", value);
+    TDAMgr::UserSet({{"userlevel", static_cast<int>(value)}});
+}
+
+void Role::AddOptionLevel() {
+    OptionLevel cur = CurOptionLevel();
+    if (cur != OptionLevel::High) SetCurOptionLevel(static_cast<OptionLevel>(static_cast<int>(cur) + 1));
+}
+
+void Role::ReduceOptionLevel() {
+    SettingsStore::SetInt("OptionLevel_LinkWinTimes", 0);
+    OptionLevel cur = CurOptionLevel();
+    if (cur != OptionLevel::Low) SetCurOptionLevel(static_cast<OptionLevel>(static_cast<int>(cur) - 1));
+}
+
+void Role::AutoReduceOptionLevel() {
+    std::string today = engine::Context::Current().GetClock().LocalDateKey();
+    if (today != SettingsStore::GetString("OptionLevel_RecordDay")) {
+        SettingsStore::SetString("OptionLevel_RecordDay", today);
+        ReduceOptionLevel();
+    }
+}
+
+long long Role::SecondsSinceHeartUse(const frame::DateTime& used) const {
+    return std::chrono::duration_cast<std::chrono::seconds>(Now() - used).count();  // fraction dropped
+}
+
+bool Role::HaveHeart() const {
+    frame::DateTime used;
+    if (!TryGetDataS("LastUseHeartTime", used)) return true;
+    return SecondsSinceHeartUse(used) >= AppUtil::HeartRestoreTime;
+}
+
+void Role::UseHeart() {
+    SetData("LastUseHeartTime", Now());
+    heartRestoreTimer->Restart();
+    eventCenter.Broadcast(HeartChangeData{});
+}
+
+int Role::GetHeartRestoreRemainTime() const {
+    frame::DateTime used;
+    if (!TryGetDataS("LastUseHeartTime", used)) return 0;
+    auto remain = std::chrono::duration_cast<std::chrono::seconds>(
+                      used + std::chrono::seconds(AppUtil::HeartRestoreTime) - Now())
+                      .count();
+    return remain < 0 ? 0 : static_cast<int>(std::min<long long>(remain, INT32_MAX));
+}
+
+void Role::OnHeartRestoreTick() {
+    if (!HaveHeart()) return;
+    heartRestoreTimer->Pause();
+    eventCenter.Broadcast(HeartChangeData{});
+}
+
+void Role::AddCurLvPlayedTimes() {
+    const std::string key = PlayedTimesKey(CurLv());
+    SettingsStore::SetInt(key, SettingsStore::GetInt64(key) + 1);
+}
+
+int Role::GetCurLvPlayedTimes() const { return SettingsStore::GetInt(PlayedTimesKey(CurLv())); }
+
+void Role::SetAutoEnterBattle(bool flag) { SetData("EnterBattleIntAdTag", flag); }
+
+bool Role::GetAutoEnterBattle() const {
+    bool flag = false;
+    return TryGetDataS("EnterBattleIntAdTag", flag) && flag;
+}
+
+int Role::GetCurBoxQuality() const {
+    int streak = CurLvWinStreak();
+    return boxQualityList[static_cast<size_t>(((streak % 4) + 4) % 4)];  // a negative streak must not index out
+}
