@@ -18,6 +18,13 @@ namespace frame {
 
 using DateTime = std::chrono::system_clock::time_point;
 
+// A moment cut to the 100 ns ticks that the record files hold, so that a stored date-time reads
+// back equal after a restart.
+inline DateTime ToFileTicks(DateTime t) {
+    return std::chrono::time_point_cast<DateTime::duration>(
+        std::chrono::floor<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>(t));
+}
+
 // "2026-12-29T23:54:38.1234567+01:00": local time, seven fraction digits, the local offset.
 std::string FormatIso8601(DateTime t);
 // ISO 8601 date and time with optional fraction and optional offset ("Z" or ±HH:MM; none means
@@ -51,7 +58,7 @@ public:
     RecordValue(float v) : v_(static_cast<double>(v)) {}
     RecordValue(const char* v) : v_(std::string(v)) {}
     RecordValue(std::string v) : v_(std::move(v)) {}
-    RecordValue(DateTime v) : v_(v) {}
+    RecordValue(DateTime v) : v_(ToFileTicks(v)) {}
 
     const Variant& Get() const { return v_; }
     template <class T>
