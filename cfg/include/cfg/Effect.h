@@ -11,7 +11,7 @@ namespace cfg {
 
 class Tables;
 
-struct Effect : Record {
+struct Effect : cfg::Record {
     std::string Id;
     std::string Res;
     std::string Sound;

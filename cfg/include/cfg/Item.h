@@ -11,7 +11,7 @@ namespace cfg {
 
 class Tables;
 
-struct Item : Record {
+struct Item : cfg::Record {
     int32_t Id = 0;
     std::string Name;
     std::string Des;

@@ -11,7 +11,7 @@ namespace cfg {
 
 class Tables;
 
-struct Language : Record {
+struct Language : cfg::Record {
     std::string Id;
     std::string Ch;
     std::string En;

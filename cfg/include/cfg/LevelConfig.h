@@ -12,7 +12,7 @@ namespace cfg {
 
 class Tables;
 
-struct LevelConfig : Record {
+struct LevelConfig : cfg::Record {
     int32_t Id = 0;
     int32_t QuizNum = 0;
     int32_t BoxImgIdx = 0;

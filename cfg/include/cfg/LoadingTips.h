@@ -11,7 +11,7 @@ namespace cfg {
 
 class Tables;
 
-struct LoadingTips : Record {
+struct LoadingTips : cfg::Record {
     int32_t Id = 0;
     std::string Name;
     std::string VERSE;

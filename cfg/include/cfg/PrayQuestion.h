@@ -12,7 +12,7 @@ namespace cfg {
 
 class Tables;
 
-struct PrayQuestion : Record {
+struct PrayQuestion : cfg::Record {
     int32_t Id = 0;
     std::string Question;
     std::vector<std::string> Pool;

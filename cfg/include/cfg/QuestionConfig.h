@@ -12,7 +12,7 @@ namespace cfg {
 
 class Tables;
 
-struct QuestionConfig : Record {
+struct QuestionConfig : cfg::Record {
     int32_t Id = 0;
     std::string Question;
     std::vector<std::string> Pool;

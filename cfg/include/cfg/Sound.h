@@ -11,7 +11,7 @@ namespace cfg {
 
 class Tables;
 
-struct Sound : Record {
+struct Sound : cfg::Record {
     std::string Id;
     std::string Res;
     float Volume = 0.0f;

@@ -11,7 +11,7 @@ namespace cfg {
 
 class Tables;
 
-struct TheWay : Record {
+struct TheWay : cfg::Record {
     int32_t Id = 0;
     std::string Name1;
     std::string Verse;

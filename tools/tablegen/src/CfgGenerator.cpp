@@ -63,17 +63,24 @@ void ReadField(std::ostringstream& o, const Field& f) {
     }
 }
 
-std::set<std::string> Includes(const Struct& s) {
+std::set<std::string> Includes(const Struct& s, const std::string& ns) {
     std::set<std::string> inc{"<cstdint>", "<string>", "<string_view>", "\"cfg/ByteBuf.h\""};
     for (const auto& f : s.fields) {
         if (f.type.kind == Kind::String || (f.type.kind == Kind::List && f.type.element == Kind::String))
             inc.insert("<string>");
         if (f.type.kind == Kind::List) inc.insert("<vector>");
         if (f.type.kind == Kind::Map) inc.insert("<unordered_map>");
-        if (!f.type.valueName.empty()) inc.insert("\"cfg/" + f.type.valueName + ".h\"");
+        if (!f.type.valueName.empty()) inc.insert("\"" + ns + "/" + f.type.valueName + ".h\"");
     }
     if (!s.isValue) inc.insert("\"cfg/Record.h\"");
     return inc;
+}
+
+// Opens the namespace; outside cfg the hand-written reader types are brought in by name.
+std::string Open(const std::string& ns, bool reader = true) {
+    std::string out = "namespace " + ns + " {\n\n";
+    if (ns != "cfg" && reader) out += "using cfg::ByteBuf;\nusing cfg::SerializationException;\n\n";
+    return out;
 }
 
 bool HasString(const Struct& s) {
@@ -82,17 +89,17 @@ bool HasString(const Struct& s) {
     return false;
 }
 
-std::string StructHeader(const Struct& s) {
+std::string StructHeader(const Struct& s, const std::string& ns) {
     std::ostringstream o;
     o << kGeneratedBanner << "\n#pragma once\n";
-    auto inc = Includes(s);
+    auto inc = Includes(s, ns);
     for (const auto& i : inc)
         if (i[0] == '<') o << "#include " << i << "\n";
     o << "\n";
     for (const auto& i : inc)
         if (i[0] == '"') o << "#include " << i << "\n";
-    o << "\nnamespace cfg {\n\nclass Tables;\n\n";
-    o << "struct " << s.name << (s.isValue ? "" : " : Record") << " {\n";
+    o << "\n" << Open(ns) << "class Tables;\n\n";
+    o << "struct " << s.name << (s.isValue ? "" : " : cfg::Record") << " {\n";
     for (const auto& f : s.fields) o << "    " << CppType(f.type) << " " << f.name << Initializer(f.type) << ";\n";
     o << "\n    // Reads the fields in file order; throws SerializationException on a short buffer.\n";
     o << "    static " << s.name << " Deserialize" << s.name << "(ByteBuf& buf);\n";
@@ -100,13 +107,13 @@ std::string StructHeader(const Struct& s) {
     o << "    void ResolveRef(const Tables& tables);\n";
     o << "    // The string field of that name, or nullptr (lets text lookups follow the schema's columns).\n";
     o << "    const std::string* StringField(std::string_view name) const;\n";
-    o << "};\n\n}  // namespace cfg\n";
+    o << "};\n\n}  // namespace " << ns << "\n";
     return o.str();
 }
 
-std::string StructSource(const Struct& s) {
+std::string StructSource(const Struct& s, const std::string& ns) {
     std::ostringstream o;
-    o << kGeneratedBanner << "\n#include \"cfg/" << s.name << ".h\"\n\nnamespace cfg {\n\n";
+    o << kGeneratedBanner << "\n#include \"" << ns << "/" << s.name << ".h\"\n\n" << Open(ns);
     o << s.name << " " << s.name << "::Deserialize" << s.name << "(ByteBuf& buf) {\n";
     o << "    " << s.name << " r;\n";
     for (const auto& f : s.fields) ReadField(o, f);
@@ -116,15 +123,15 @@ std::string StructSource(const Struct& s) {
       << ") const {\n";
     for (const auto& f : s.fields)
         if (f.type.kind == Kind::String) o << "    if (name == \"" << f.name << "\") return &" << f.name << ";\n";
-    o << "    return nullptr;\n}\n\n}  // namespace cfg\n";
+    o << "    return nullptr;\n}\n\n}  // namespace " << ns << "\n";
     return o.str();
 }
 
-std::string EnumHeader(const Enum& e) {
+std::string EnumHeader(const Enum& e, const std::string& ns) {
     std::ostringstream o;
-    o << kGeneratedBanner << "\n#pragma once\n\nnamespace cfg {\n\nenum class " << e.name << " {\n";
+    o << kGeneratedBanner << "\n#pragma once\n\n" << Open(ns, false) << "enum class " << e.name << " {\n";
     for (const auto& [name, value] : e.items) o << "    " << name << " = " << value << ",\n";
-    o << "};\n\n}  // namespace cfg\n";
+    o << "};\n\n}  // namespace " << ns << "\n";
     return o.str();
 }
 
@@ -132,15 +139,15 @@ bool StringKey(const Schema& schema, const Table& t) {
     return schema.RecordOf(t).Find(t.key)->type.kind == Kind::String;
 }
 
-std::string TableHeader(const Schema& schema, const Table& t) {
+std::string TableHeader(const Schema& schema, const Table& t, const std::string& ns) {
     const std::string& r = t.record;
     const bool sk = StringKey(schema, t);
     const std::string key = sk ? "std::string_view" : "int32_t";
     std::ostringstream o;
     o << kGeneratedBanner << "\n#pragma once\n";
     o << "#include <cstdint>\n" << (sk ? "#include <string_view>\n" : "") << "#include <unordered_map>\n#include <vector>\n\n";
-    o << "#include \"cfg/ByteBuf.h\"\n#include \"cfg/" << r << ".h\"\n\n";
-    o << "namespace cfg {\n\nclass Tables;\n\n";
+    o << "#include \"cfg/ByteBuf.h\"\n#include \"" << ns << "/" << r << ".h\"\n\n";
+    o << Open(ns) << "class Tables;\n\n";
     o << "// The table file \"" << t.file << "\": records of " << r << " keyed by " << t.key << ".\n";
     o << "class " << t.name << " {\npublic:\n";
     o << "    using KeyType = " << key << ";\n";
@@ -161,16 +168,16 @@ std::string TableHeader(const Schema& schema, const Table& t) {
     o << "private:\n";
     o << "    std::unordered_map<KeyType, const " << r << "*> _dataMap;  // points into _dataList\n";
     o << "    std::vector<" << r << "> _dataList;\n";
-    o << "};\n\n}  // namespace cfg\n";
+    o << "};\n\n}  // namespace " << ns << "\n";
     return o.str();
 }
 
-std::string TableSource(const Schema& schema, const Table& t) {
+std::string TableSource(const Schema& schema, const Table& t, const std::string& ns) {
     const std::string& r = t.record;
     const bool sk = StringKey(schema, t);
     std::ostringstream o;
-    o << kGeneratedBanner << "\n#include \"cfg/" << t.name << ".h\"\n\n#include <algorithm>\n#include <stdexcept>\n"
-      << "#include <string>\n\nnamespace cfg {\n\n";
+    o << kGeneratedBanner << "\n#include \"" << ns << "/" << t.name << ".h\"\n\n#include <algorithm>\n#include <stdexcept>\n"
+      << "#include <string>\n\n" << Open(ns);
     o << t.name << "::" << t.name << "(ByteBuf& buf) {\n";
     o << "    int32_t n = buf.ReadSize();\n";
     o << "    // Every record takes at least one byte, so the bytes left bound what is worth reserving.\n";
@@ -194,7 +201,7 @@ std::string TableSource(const Schema& schema, const Table& t) {
     o << "    return it == _dataMap.end() ? nullptr : it->second;\n}\n\n";
     o << "void " << t.name << "::ResolveRef(const Tables& tables) {\n";
     o << "    for (auto& record : _dataList) record.ResolveRef(tables);\n}\n\n";
-    o << "}  // namespace cfg\n";
+    o << "}  // namespace " << ns << "\n";
     return o.str();
 }
 
@@ -204,12 +211,12 @@ std::string Member(const Table& t) {
     return m + "_";
 }
 
-std::string TablesHeader(const Schema& schema) {
+std::string TablesHeader(const Schema& schema, const std::string& ns) {
     std::ostringstream o;
     o << kGeneratedBanner << "\n#pragma once\n#include <cstddef>\n#include <functional>\n#include <memory>\n"
       << "#include <string>\n#include <string_view>\n#include <vector>\n\n#include \"cfg/ByteBuf.h\"\n";
-    for (const auto& t : schema.tables) o << "#include \"cfg/" << t.name << ".h\"\n";
-    o << "\nnamespace cfg {\n\n";
+    for (const auto& t : schema.tables) o << "#include \"" << ns << "/" << t.name << ".h\"\n";
+    o << "\n" << Open(ns);
     o << "// Every table of the game, built once from the table files and read-only afterwards.\n";
     o << "class Tables {\npublic:\n";
     o << "    // Gives the bytes of a table file by its name (\"tbsound\"); throws when it has none.\n";
@@ -219,7 +226,7 @@ std::string TablesHeader(const Schema& schema) {
     o << "    explicit Tables(const Loader& loader);\n";
     o << "    Tables(const Tables&) = delete;\n    Tables& operator=(const Tables&) = delete;\n    ~Tables();\n\n";
     for (const auto& t : schema.tables)
-        o << "    const cfg::" << t.name << "& " << t.name << "() const { return *" << Member(t) << "; }\n";
+        o << "    const " << ns << "::" << t.name << "& " << t.name << "() const { return *" << Member(t) << "; }\n";
     o << "\n    void ResolveRef();\n\n";
     o << "    // The table file names, in the order of construction.\n";
     o << "    static const std::vector<std::string>& TableFiles();\n";
@@ -227,18 +234,18 @@ std::string TablesHeader(const Schema& schema) {
       << "    // SerializationException like the constructor, std::invalid_argument for an unknown file.\n";
     o << "    static size_t DecodeTable(std::string_view file, ByteBuf& buf);\n\n";
     o << "private:\n";
-    for (const auto& t : schema.tables) o << "    std::unique_ptr<cfg::" << t.name << "> " << Member(t) << ";\n";
-    o << "};\n\n}  // namespace cfg\n";
+    for (const auto& t : schema.tables) o << "    std::unique_ptr<" << ns << "::" << t.name << "> " << Member(t) << ";\n";
+    o << "};\n\n}  // namespace " << ns << "\n";
     return o.str();
 }
 
-std::string TablesSource(const Schema& schema) {
+std::string TablesSource(const Schema& schema, const std::string& ns) {
     std::ostringstream o;
-    o << kGeneratedBanner << "\n#include \"cfg/Tables.h\"\n\n#include <stdexcept>\n\nnamespace cfg {\n\n";
+    o << kGeneratedBanner << "\n#include \"" << ns << "/Tables.h\"\n\n#include <stdexcept>\n\n" << Open(ns);
     o << "Tables::Tables(const Loader& loader) {\n";
     for (const auto& t : schema.tables) {
         o << "    {\n        ByteBuf buf = loader(\"" << t.file << "\");\n";
-        o << "        " << Member(t) << " = std::make_unique<cfg::" << t.name << ">(buf);\n    }\n";
+        o << "        " << Member(t) << " = std::make_unique<" << ns << "::" << t.name << ">(buf);\n    }\n";
     }
     o << "    ResolveRef();\n}\n\nTables::~Tables() = default;\n\n";
     o << "void Tables::ResolveRef() {\n";
@@ -250,27 +257,27 @@ std::string TablesSource(const Schema& schema) {
     o << "};\n    return files;\n}\n\n";
     o << "size_t Tables::DecodeTable(std::string_view file, ByteBuf& buf) {\n";
     for (const auto& t : schema.tables)
-        o << "    if (file == \"" << t.file << "\") return cfg::" << t.name << "(buf).DataList().size();\n";
+        o << "    if (file == \"" << t.file << "\") return " << ns << "::" << t.name << "(buf).DataList().size();\n";
     o << "    throw std::invalid_argument(\"unknown table file \" + std::string(file));\n}\n\n";
-    o << "}  // namespace cfg\n";
+    o << "}  // namespace " << ns << "\n";
     return o.str();
 }
 
 }  // namespace
 
-std::map<std::string, std::string> GenerateCfg(const Schema& schema) {
+std::map<std::string, std::string> GenerateCfg(const Schema& schema, const std::string& ns) {
     std::map<std::string, std::string> files;
-    for (const auto& e : schema.enums) files["include/cfg/" + e.name + ".h"] = EnumHeader(e);
+    for (const auto& e : schema.enums) files["include/" + ns + "/" + e.name + ".h"] = EnumHeader(e, ns);
     for (const auto& s : schema.structs) {
-        files["include/cfg/" + s.name + ".h"] = StructHeader(s);
-        files["src/" + s.name + ".cpp"] = StructSource(s);
+        files["include/" + ns + "/" + s.name + ".h"] = StructHeader(s, ns);
+        files["src/" + s.name + ".cpp"] = StructSource(s, ns);
     }
     for (const auto& t : schema.tables) {
-        files["include/cfg/" + t.name + ".h"] = TableHeader(schema, t);
-        files["src/" + t.name + ".cpp"] = TableSource(schema, t);
+        files["include/" + ns + "/" + t.name + ".h"] = TableHeader(schema, t, ns);
+        files["src/" + t.name + ".cpp"] = TableSource(schema, t, ns);
     }
-    files["include/cfg/Tables.h"] = TablesHeader(schema);
-    files["src/Tables.cpp"] = TablesSource(schema);
+    files["include/" + ns + "/Tables.h"] = TablesHeader(schema, ns);
+    files["src/Tables.cpp"] = TablesSource(schema, ns);
     return files;
 }
 

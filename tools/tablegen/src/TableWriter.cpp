@@ -145,8 +145,11 @@ private:
         Fail("\"" + std::string(s) + "\" is not a bool (true, false, 1 or 0)");
     }
 
-    // An embedded value in a cell: its fields separated by ';' ("1.5;2" for a vec2).
+    // An embedded value in a cell: its fields, those of values inside it flattened in order,
+    // separated by ';' ("1.5;2" for a vec2). The encoding has no sizes, so flat order is the format.
     void Value(const Struct& value, std::string_view s) {
+        std::vector<const Type*> leaves;
+        Leaves(value, leaves);
         std::vector<std::string_view> parts;
         size_t start = 0;
         for (;;) {
@@ -155,12 +158,20 @@ private:
             if (semi == std::string_view::npos) break;
             start = semi + 1;
         }
-        if (parts.size() != value.fields.size())
-            Fail(value.name + " needs " + std::to_string(value.fields.size()) + " parts separated by ';'");
-        for (size_t i = 0; i < parts.size(); ++i) {
-            const Type& t = value.fields[i].type;
-            if (t.kind == Kind::List || t.kind == Kind::Map) Fail(value.name + " holds a list; it cannot be written in a cell");
-            Scalar(t.kind, t.valueName, parts[i]);
+        if (parts.size() != leaves.size())
+            Fail(value.name + " needs " + std::to_string(leaves.size()) + " parts separated by ';'");
+        for (size_t i = 0; i < parts.size(); ++i) Scalar(leaves[i]->kind, leaves[i]->valueName, parts[i]);
+    }
+
+    void Leaves(const Struct& value, std::vector<const Type*>& out) {
+        for (const auto& f : value.fields) {
+            if (f.type.kind == Kind::List || f.type.kind == Kind::Map)
+                Fail(value.name + " holds a list or map; it cannot be written in a cell");
+            if (f.type.kind == Kind::Value) {
+                Leaves(*schema_.FindStruct(f.type.valueName), out);
+            } else {
+                out.push_back(&f.type);
+            }
         }
     }
 

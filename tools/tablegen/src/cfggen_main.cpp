@@ -1,9 +1,11 @@
-// cfggen SCHEMA CFG_DIR [--check]: writes the cfg classes of the schema into CFG_DIR, or with
-// --check only reports whether the files there are what the schema gives.
+// cfggen SCHEMA CFG_DIR [--check] [--namespace NS]: writes the cfg classes of the schema into
+// CFG_DIR, or with --check only reports whether the files there are what the schema gives.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tablegen/CfgGenerator.h"
 
@@ -28,12 +30,24 @@ bool IsGenerated(const fs::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || argc > 4 || (argc == 4 && std::string(argv[3]) != "--check")) {
-        std::cerr << "usage: cfggen SCHEMA CFG_DIR [--check]\n";
+    bool check = false;
+    std::string ns = "cfg";
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--check") {
+            check = true;
+        } else if (a == "--namespace" && i + 1 < argc) {
+            ns = argv[++i];
+        } else {
+            paths.push_back(a);
+        }
+    }
+    if (paths.size() != 2) {
+        std::cerr << "usage: cfggen SCHEMA CFG_DIR [--check] [--namespace NS]\n";
         return 2;
     }
-    const fs::path schemaPath = argv[1], dir = argv[2];
-    const bool check = argc == 4;
+    const fs::path schemaPath = paths[0], dir = paths[1];
     std::string text;
     if (!ReadFile(schemaPath, text)) {
         std::cerr << schemaPath.string() << ": cannot read\n";
@@ -41,7 +55,7 @@ int main(int argc, char** argv) {
     }
     std::map<std::string, std::string> files;
     try {
-        files = tablegen::GenerateCfg(tablegen::Schema::Parse(text, schemaPath.filename().string()));
+        files = tablegen::GenerateCfg(tablegen::Schema::Parse(text, schemaPath.filename().string()), ns);
     } catch (const tablegen::SchemaError& e) {
         std::cerr << e.what() << "\n";
         return 1;
@@ -65,10 +79,10 @@ int main(int argc, char** argv) {
         }
     }
     // Generated files that the schema no longer gives (a removed table or field type).
-    for (const char* sub : {"include/cfg", "src"}) {
+    for (const std::string& sub : {"include/" + ns, std::string("src")}) {
         if (!fs::is_directory(dir / sub)) continue;
         for (const auto& entry : fs::directory_iterator(dir / sub)) {
-            std::string rel = std::string(sub) + "/" + entry.path().filename().string();
+            std::string rel = sub + "/" + entry.path().filename().string();
             if (files.count(rel) || !IsGenerated(entry.path())) continue;
             if (check) {
                 std::cerr << "cfg/" << rel << " is generated but no longer in the schema\n";
