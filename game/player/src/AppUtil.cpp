@@ -1,7 +1,9 @@
 #include "player/AppUtil.h"
 
+#include "content/CfgMgr.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
+#include "engine/Log.h"
 #include "engine/platform/Time.h"
 #include "frame/BaseUtil.h"
 #include "player/Bag.h"
@@ -13,15 +15,29 @@ struct AppUtilState {
     int lvEndAdRewardTimes = 0;
     std::string showIntInEnterBattleTag;
 };
-AppUtilState& State() { return engine::Context::Current().Get<AppUtilState>(); }
+AppUtilState& State() {
+    return engine::Context::Current().Get<AppUtilState>();
+}
 }  // namespace
 
-int AppUtil::LvAdRewardTimes() { return State().lvAdRewardTimes; }
-void AppUtil::SetLvAdRewardTimes(int value) { State().lvAdRewardTimes = value; }
-int AppUtil::LvEndAdRewardTimes() { return State().lvEndAdRewardTimes; }
-void AppUtil::SetLvEndAdRewardTimes(int value) { State().lvEndAdRewardTimes = value; }
-const std::string& AppUtil::ShowIntInEnterBattleTag() { return State().showIntInEnterBattleTag; }
-void AppUtil::SetShowIntInEnterBattleTag(std::string value) { State().showIntInEnterBattleTag = std::move(value); }
+int AppUtil::LvAdRewardTimes() {
+    return State().lvAdRewardTimes;
+}
+void AppUtil::SetLvAdRewardTimes(int value) {
+    State().lvAdRewardTimes = value;
+}
+int AppUtil::LvEndAdRewardTimes() {
+    return State().lvEndAdRewardTimes;
+}
+void AppUtil::SetLvEndAdRewardTimes(int value) {
+    State().lvEndAdRewardTimes = value;
+}
+const std::string& AppUtil::ShowIntInEnterBattleTag() {
+    return State().showIntInEnterBattleTag;
+}
+void AppUtil::SetShowIntInEnterBattleTag(std::string value) {
+    State().showIntInEnterBattleTag = std::move(value);
+}
 
 AppUtil::BoxReward AppUtil::GetBoxReward() {
     const int coins = Bag::Instance().Get(static_cast<int>(ItemId::Gold));
@@ -39,6 +55,17 @@ AppUtil::BoxReward AppUtil::GetBoxReward() {
 }
 
 bool AppUtil::IsFirstDay() {
-    const std::string firstDay = engine::Clock::DateKey(engine::platform::ToLocal(Role::Instance().FirstLoginTime));
+    const std::string firstDay =
+        engine::Clock::DateKey(engine::platform::ToLocal(Role::Instance().FirstLoginTime));
     return engine::Context::Current().GetClock().LocalDateKey() == firstDay;
+}
+
+const cfg::QuestionConfig* AppUtil::GetQuestionConfig(int id) {
+    if (!content::CfgMgr::HasTables()) {
+        engine::Log::Error("GetQuestionConfig: the tables are not loaded");
+        return nullptr;
+    }
+    const cfg::QuestionConfig* row = content::CfgMgr::Tables().TbQuestionConfig().GetOrDefault(id);
+    if (!row) engine::Log::Error("题目表中没有id " + std::to_string(id));
+    return row;
 }

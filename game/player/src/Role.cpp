@@ -5,7 +5,9 @@
 
 #include "analytics/TDAMgr.h"
 #include "audio/SoundMgr.h"
+#include "content/CfgMgr.h"
 #include "engine/Context.h"
+#include "engine/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "player/AppUtil.h"
 #include "player/Bag.h"
@@ -13,11 +15,17 @@
 using engine::SettingsStore;
 
 namespace {
-frame::DateTime Now() { return engine::Context::Current().GetClock().Now(); }
-std::string PlayedTimesKey(int level) { return "CurLvPlayedTimes_" + std::to_string(level); }
+frame::DateTime Now() {
+    return engine::Context::Current().GetClock().Now();
+}
+std::string PlayedTimesKey(int level) {
+    return "CurLvPlayedTimes_" + std::to_string(level);
+}
 }  // namespace
 
-Role& Role::Instance() { return engine::Context::Current().Get<Role>(); }
+Role& Role::Instance() {
+    return engine::Context::Current().Get<Role>();
+}
 
 Role::Role() : DataBase("Role") {
     boxQualityList = {1, 2, 3, 3};
@@ -32,7 +40,8 @@ Role::Role() : DataBase("Role") {
     } else {
         FirstLoginTime = stored;
     }
-    heartRestoreTimer = frame::Timer::Create(1, [this] { OnHeartRestoreTick(); }, true, -1, 0, 1, false);
+    heartRestoreTimer = frame::Timer::Create(
+        1, [this] { OnHeartRestoreTick(); }, true, -1, 0, 1, false);
     if (HaveHeart()) heartRestoreTimer->Pause();
     AutoReduceOptionLevel();
 }
@@ -46,7 +55,9 @@ int Role::GetInt(const char* key, int defaultValue) const {
     return TryGetDataS(key, value) ? value : defaultValue;
 }
 
-int Role::CurLv() const { return GetInt("CurLv", 1); }
+int Role::CurLv() const {
+    return GetInt("CurLv", 1);
+}
 
 void Role::SetCurLv(int value) {
     SetData("CurLv", value);
@@ -54,10 +65,16 @@ void Role::SetCurLv(int value) {
     SetCurLvWinStreak(CurLvWinStreak() + 1);
 }
 
-int Role::CurLvWinStreak() const { return GetInt("CurLvWinStreak", 0); }
-void Role::SetCurLvWinStreak(int value) { SetData("CurLvWinStreak", value); }
+int Role::CurLvWinStreak() const {
+    return GetInt("CurLvWinStreak", 0);
+}
+void Role::SetCurLvWinStreak(int value) {
+    SetData("CurLvWinStreak", value);
+}
 
-int Role::PrayId() const { return GetInt("PrayId", 1); }
+int Role::PrayId() const {
+    return GetInt("PrayId", 1);
+}
 void Role::SetPrayId(int value) {
     SetData("PrayId", value);
     TDAMgr::UserSet({{"pray_id", value}});
@@ -90,6 +107,36 @@ void Role::AutoReduceOptionLevel() {
         SettingsStore::SetString("OptionLevel_RecordDay", today);
         ReduceOptionLevel();
     }
+}
+
+int Role::GetLvFirstQuesId(int idx) const {
+    if (!content::CfgMgr::HasTables()) {
+        engine::Log::Error("GetLvFirstQuesId: the tables are not loaded");
+        return 0;
+    }
+    const cfg::Tables& tables = content::CfgMgr::Tables();
+    const int level = CurLv();
+    long long id = idx;
+    for (const cfg::LevelConfig& config : tables.TbLevelConfig().DataList())
+        if (config.Id >= 1 && config.Id < level) id += config.QuizNum;
+
+    const auto& questions = tables.TbQuestionConfig().DataList();
+    const long long count = static_cast<long long>(questions.size());
+    if (count == 0) {
+        engine::Log::Error("GetLvFirstQuesId: the question table is empty");
+        return 0;
+    }
+    if (id > count) {
+        id = id % count + 30;
+        engine::Log::Warning("题目id超出范围，重新赋值=" + std::to_string(id));
+    }
+    if (id < INT32_MIN || id > INT32_MAX || !tables.TbQuestionConfig().GetOrDefault(static_cast<int>(id))) {
+        const int chosen = questions[static_cast<size_t>((((id - 1) % count) + count) % count)].Id;
+        engine::Log::Warning("题目id " + std::to_string(id) + " 不在题目表中，改用 " +
+                             std::to_string(chosen));
+        return chosen;
+    }
+    return static_cast<int>(id);
 }
 
 long long Role::SecondsSinceHeartUse(const frame::DateTime& used) const {
@@ -128,9 +175,13 @@ void Role::AddCurLvPlayedTimes() {
     SettingsStore::SetInt(key, SettingsStore::GetInt64(key) + 1);
 }
 
-int Role::GetCurLvPlayedTimes() const { return SettingsStore::GetInt(PlayedTimesKey(CurLv())); }
+int Role::GetCurLvPlayedTimes() const {
+    return SettingsStore::GetInt(PlayedTimesKey(CurLv()));
+}
 
-void Role::SetAutoEnterBattle(bool flag) { SetData("EnterBattleIntAdTag", flag); }
+void Role::SetAutoEnterBattle(bool flag) {
+    SetData("EnterBattleIntAdTag", flag);
+}
 
 bool Role::GetAutoEnterBattle() const {
     bool flag = false;
@@ -139,5 +190,6 @@ bool Role::GetAutoEnterBattle() const {
 
 int Role::GetCurBoxQuality() const {
     int streak = CurLvWinStreak();
-    return boxQualityList[static_cast<size_t>(((streak % 4) + 4) % 4)];  // a negative streak must not index out
+    return boxQualityList[static_cast<size_t>(((streak % 4) + 4) %
+                                              4)];  // a negative streak must not index out
 }

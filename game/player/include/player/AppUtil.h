@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "cfg/QuestionConfig.h"
+
 class AppUtil {
-public:
+  public:
     enum class ItemId { Gold = 1, Diamond = 2, Faith = 3 };
     enum class MoneyType { Gold = 0, Diamond = 1 };
 
@@ -43,6 +45,8 @@ public:
     static BoxReward GetBoxReward();
     // Today's local date is the date of the first login.
     static bool IsFirstDay();
+    // The row of the question table with that id; nullptr (logged) when there is none.
+    static const cfg::QuestionConfig* GetQuestionConfig(int id);
     // The difficulty test switch: off.
     static bool IsTestOptionLevel() { return false; }
 };

@@ -10,7 +10,7 @@
 #include "frame/Timer.h"
 
 class Role : public frame::DataBase<std::string, frame::RecordValue> {
-public:
+  public:
     enum class OptionLevel { Low = 0, Medium = 1, High = 2 };
     struct HeartChangeData : frame::EventData {};
 
@@ -34,6 +34,13 @@ public:
     // Steps the difficulty down once per local calendar day.
     void AutoReduceOptionLevel();
 
+    // The question-table id of question idx (1-based) of the current level: the questions of all
+    // levels follow each other in the question table. An id past the table wraps to
+    // (id mod N) + 30; one that is still not in the table takes the question at position
+    // (id - 1) mod N of the table, so a level always gets a real question. 0 (logged) when no
+    // questions are loaded.
+    int GetLvFirstQuesId(int idx) const;
+
     bool HaveHeart() const;
     void UseHeart();
     int GetHeartRestoreRemainTime() const;
@@ -49,7 +56,7 @@ public:
     bool IsFirstLogin = false;
     std::vector<int> boxQualityList;
 
-private:
+  private:
     int GetInt(const char* key, int defaultValue) const;
     long long SecondsSinceHeartUse(const frame::DateTime& used) const;
     void OnHeartRestoreTick();
