@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <stdexcept>
 
 #include "engine/Context.h"
 #include "engine/Log.h"
+#include "engine/platform/SettingsStore.h"
 
 namespace content {
 namespace {
@@ -23,17 +23,6 @@ struct CfgMgrState {
     std::unique_ptr<cfg::Tables> tables;
     int lan = CfgMgr::kEnglish;
     CfgMgr::Loader loader;
-    CfgMgr::Settings settings;
-    std::map<std::string, int> memory;  // the settings until a store is bound
-
-    CfgMgrState() {
-        settings.getInt = [this](const std::string& key, int def) {
-            auto it = memory.find(key);
-            return it == memory.end() ? def : it->second;
-        };
-        settings.setInt = [this](const std::string& key, int value) { memory[key] = value; };
-        settings.save = [] {};
-    }
 };
 
 CfgMgrState& State() { return engine::Context::Current().Get<CfgMgrState>(); }
@@ -41,8 +30,6 @@ CfgMgrState& State() { return engine::Context::Current().Get<CfgMgrState>(); }
 }  // namespace
 
 void CfgMgr::SetLoader(Loader loader) { State().loader = std::move(loader); }
-
-void CfgMgr::SetSettings(Settings settings) { State().settings = std::move(settings); }
 
 bool CfgMgr::Initialize() {
     CfgMgrState& s = State();
@@ -53,7 +40,7 @@ bool CfgMgr::Initialize() {
         engine::Log::Error(std::string("configuration tables failed to load: ") + e.what());
         return false;
     }
-    int stored = s.settings.getInt(kLanguageKey, -1);
+    int stored = engine::SettingsStore::GetInt(kLanguageKey, -1);
     // Without a stored choice the game speaks English, whatever the device language.
     s.lan = stored == -1 ? kEnglish : stored;
     return true;
@@ -81,8 +68,7 @@ void CfgMgr::SetLan(int lan) {
     CfgMgrState& s = State();
     if (lan == s.lan) return;
     s.lan = lan;
-    s.settings.setInt(kLanguageKey, lan);
-    s.settings.save();
+    engine::SettingsStore::SetInt(kLanguageKey, lan);
 }
 
 std::optional<std::string> CfgMgr::GetLan(std::string_view key) {

@@ -2,37 +2,41 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/Context.h"
 #include "engine/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/platform/SystemLanguage.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using content::CfgMgr;
 
-// The settings store as the registry sees it, with a record of what was saved.
-struct FakeSettings {
-    std::map<std::string, int> values;
-    int saves = 0;
-    CfgMgr::Settings Bind() {
-        return {[this](const std::string& k, int def) { return values.count(k) ? values[k] : def; },
-                [this](const std::string& k, int v) { values[k] = v; }, [this] { ++saves; }};
-    }
-};
-
+// A fresh context over the built tables, with the real settings store in a temporary data folder.
 class CfgMgrTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        CfgMgr::SetLoader(content::TableFolderLoader(LAMPLIGHT_TEST_TABLES_DIR));
-        CfgMgr::SetSettings(settings_.Bind());
+    void SetUp() override { Fresh(); }
+    void TearDown() override {
+        ctx_.reset();
+        fs::remove_all(dir_);
     }
-    engine::Context ctx_;
-    FakeSettings settings_;
+    void Fresh() {
+        ctx_.reset();
+        ctx_ = std::make_unique<engine::Context>();
+        ctx_->Get<engine::platform::DataFolder>().SetPath(dir_.string());
+        CfgMgr::SetLoader(content::TableFolderLoader(LAMPLIGHT_TEST_TABLES_DIR));
+    }
+    fs::path dir_ = fs::temp_directory_path() / ("lamplight-cfgmgr-" + std::to_string(std::random_device{}()));
+    std::unique_ptr<engine::Context> ctx_;
 };
 
 TEST_F(CfgMgrTest, BuildsTheRegistryFromTheBuiltTables) {
@@ -48,14 +52,13 @@ TEST_F(CfgMgrTest, BuildsTheRegistryFromTheBuiltTables) {
 }
 
 TEST_F(CfgMgrTest, WithoutAStoredLanguageTextIsEnglishEvenOnAChineseDevice) {
-    ctx_.Get<engine::platform::DeviceLanguage>().Set(engine::platform::SystemLanguage::Chinese);
+    ctx_->Get<engine::platform::DeviceLanguage>().Set(engine::platform::SystemLanguage::Chinese);
     ASSERT_TRUE(CfgMgr::Initialize());
     EXPECT_EQ(CfgMgr::Lan(), CfgMgr::kEnglish);
     const auto& tip = CfgMgr::Tables().TbLanguage().Get("common_tip");
     ASSERT_NE(tip.En, tip.Ch);
     EXPECT_EQ(CfgMgr::GetLan("common_tip"), tip.En);
-    EXPECT_TRUE(settings_.values.empty());  // nothing is written back
-    EXPECT_EQ(settings_.saves, 0);
+    EXPECT_FALSE(engine::SettingsStore::HasKey("_LanguageIdx"));  // nothing is written back
 }
 
 TEST_F(CfgMgrTest, AStoredLanguagePicksItsColumnOrFallsBackToEnglish) {
@@ -66,11 +69,8 @@ TEST_F(CfgMgrTest, AStoredLanguagePicksItsColumnOrFallsBackToEnglish) {
     // 14 is French and 20 Indonesian (whose short code "Id" is not a text column): no column, so English.
     const std::vector<Case> cases = {{6, true}, {10, false}, {14, false}, {20, false}, {99, false}};
     for (const auto& c : cases) {
-        engine::Context ctx;
-        FakeSettings settings;
-        settings.values["_LanguageIdx"] = c.stored;
-        CfgMgr::SetLoader(content::TableFolderLoader(LAMPLIGHT_TEST_TABLES_DIR));
-        CfgMgr::SetSettings(settings.Bind());
+        Fresh();
+        engine::SettingsStore::SetInt("_LanguageIdx", c.stored);
         ASSERT_TRUE(CfgMgr::Initialize());
         EXPECT_EQ(CfgMgr::Lan(), c.stored);
         const auto& ok = CfgMgr::Tables().TbLanguage().Get("common_confirm");
@@ -90,14 +90,16 @@ TEST_F(CfgMgrTest, AMissingKeyLogsAndGivesNoText) {
 TEST_F(CfgMgrTest, SettingADifferentLanguageStoresAndSavesIt) {
     ASSERT_TRUE(CfgMgr::Initialize());
     CfgMgr::SetLan(CfgMgr::kEnglish);  // unchanged: nothing written
-    EXPECT_TRUE(settings_.values.empty());
-    EXPECT_EQ(settings_.saves, 0);
+    EXPECT_FALSE(engine::SettingsStore::HasKey("_LanguageIdx"));
     CfgMgr::SetLan(CfgMgr::kChinese);
     EXPECT_EQ(CfgMgr::Lan(), CfgMgr::kChinese);
-    EXPECT_EQ(settings_.values["_LanguageIdx"], CfgMgr::kChinese);
-    EXPECT_EQ(settings_.saves, 1);
     const auto& tip = CfgMgr::Tables().TbLanguage().Get("common_tip");
     EXPECT_EQ(CfgMgr::GetLan("common_tip"), tip.Ch);
+
+    // The choice is on disk: a new process (context) over the same folder starts in Chinese.
+    Fresh();
+    ASSERT_TRUE(CfgMgr::Initialize());
+    EXPECT_EQ(CfgMgr::Lan(), CfgMgr::kChinese);
 }
 
 TEST_F(CfgMgrTest, AMissingOrBadTableFileLeavesNoRegistry) {

@@ -18,23 +18,15 @@ public:
     // The bytes of a table file by name ("tbsound"), or none when there is no such file.
     using Loader = std::function<std::optional<std::vector<uint8_t>>(const std::string& name)>;
 
-    // The key-value store entries the registry uses ("_LanguageIdx"). The settings store binds
-    // itself here; until it does, the values live in memory for the process.
-    struct Settings {
-        std::function<int(const std::string& key, int defaultValue)> getInt;
-        std::function<void(const std::string& key, int value)> setInt;
-        std::function<void()> save;
-    };
-
     static constexpr int kEnglish = 10;
     static constexpr int kChinese = 6;
 
     // Where LoadByteBuf gets the table files. By default: the compiled tables folder next to the
     // program (TableFolderLoader(DefaultTableFolder())).
     static void SetLoader(Loader loader);
-    static void SetSettings(Settings settings);
 
-    // Builds Tables with LoadByteBuf, then sets the language from "_LanguageIdx". On a missing
+    // Builds Tables with LoadByteBuf, then sets the language from "_LanguageIdx" in the settings
+    // store (engine::SettingsStore). On a missing
     // or malformed table file or a duplicate key it logs the error, leaves Tables unset and
     // returns false; there is no partial registry.
     static bool Initialize();
@@ -46,7 +38,7 @@ public:
     static const cfg::Tables& Tables();
 
     static int Lan();
-    // Stores a different language under "_LanguageIdx" and saves the store.
+    // Stores a different language under "_LanguageIdx" (durable when it returns).
     static void SetLan(int lan);
 
     // The text of `key` in the current language, falling back to English; none (and an error
