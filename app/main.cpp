@@ -2,12 +2,10 @@
 #include <cstdio>
 
 #include "Options.h"
-#include "content/CfgMgr.h"
 #include "engine/App.h"
 #include "engine/Context.h"
 #include "engine/Log.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/SettingsStore.h"
 #include "frame/GameManager.h"
 #include "player/Role.h"
 
@@ -29,10 +27,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lamplight: --now: \"YYYY-MM-DD HH:MM:SS\" expected: %s\n", options->now.c_str());
         return 2;
     }
-    // The table registry keeps its language in the settings store; each set is durable already.
-    content::CfgMgr::SetSettings(
-        {[](const std::string& key, int def) { return engine::SettingsStore::GetInt(key, def); },
-         [](const std::string& key, int value) { engine::SettingsStore::SetInt(key, value); }, [] {}});
 
     engine::App& app = context.Emplace<engine::App>(context, options->app);
     if (!app.Open(error)) {
