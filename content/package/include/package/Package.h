@@ -1,0 +1,84 @@
+#pragma once
+// The built package format: a folder with manifest.json and package files. A package file is the
+// assets of one group laid end to end; the manifest says where each asset sits in which file, and
+// which files are stored enciphered (the ciphertext of the Base64 text of the real file).
+//
+// manifest.json:
+//   { "package": "DefaultPackage", "version": "...",
+//     "files":  { "<file>": { "size": n, "crc": "8 hex", "encrypted": bool,
+//                             "realSize": n, "realCrc": "8 hex" } },
+//     "assets": { "<asset path>": { "file": "<file>", "offset": n, "size": n, "crc": "8 hex" } } }
+// "size"/"crc" of a file are those of the bytes on disk; "realSize"/"realCrc" those after
+// deciphering (the same for a plain file). Asset offsets and CRCs refer to the real bytes.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace content {
+
+std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc = 0);
+std::string CrcHex(std::uint32_t crc);
+
+struct PackageFileInfo {
+    std::string name;
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
+    bool encrypted = false;
+    std::uint64_t realSize = 0;
+    std::uint32_t realCrc = 0;
+};
+
+struct PackageAssetInfo {
+    std::string path;
+    std::string file;
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
+};
+
+struct PackageManifest {
+    std::string package;
+    std::string version;
+    std::map<std::string, PackageFileInfo> files;
+    std::map<std::string, PackageAssetInfo> assets;
+
+    std::string ToJson() const;
+    // nullopt with error for malformed text or inconsistent entries (an asset in an unknown file,
+    // a range past the file's end, a file name that is not a plain name).
+    static std::optional<PackageManifest> FromJson(std::string_view text, std::string& error);
+};
+
+// Reads assets out of a built package folder. Package files are read, checked and deciphered
+// whole on first use and kept.
+class PackageReader {
+public:
+    // Deciphers an encrypted package file: real bytes, or nullopt (the decipherer logs why).
+    using Decipher = std::function<std::optional<std::string>(std::string_view)>;
+
+    PackageReader() = default;
+    // False with error when the folder has no readable manifest.
+    bool Open(const std::string& folder, Decipher decipher, std::string& error);
+
+    const PackageManifest& Manifest() const { return manifest_; }
+    bool Has(std::string_view assetPath) const;
+    // The asset's bytes, or nullopt with error (missing asset, unreadable or damaged file, failed
+    // deciphering, CRC mismatch).
+    std::optional<std::string> Read(std::string_view assetPath, std::string& error);
+    // A whole package file's real bytes (the table loader fetches every table in one go); null
+    // with error on failure. The bytes stay with the reader.
+    const std::string* ReadPackageFile(const std::string& name, std::string& error);
+    // The package file that holds an asset ("" when none).
+    std::string FileOf(std::string_view assetPath) const;
+
+private:
+    std::string folder_;
+    Decipher decipher_;
+    PackageManifest manifest_;
+    std::map<std::string, std::string> loaded_;
+};
+
+}  // namespace content

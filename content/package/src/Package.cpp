@@ -1,0 +1,217 @@
+#include "package/Package.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace content {
+
+namespace {
+
+std::array<std::uint32_t, 256> MakeTable() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+
+bool ParseHex(const std::string& text, std::uint32_t& out) {
+    if (text.size() != 8) return false;
+    std::uint32_t v = 0;
+    for (char c : text) {
+        v <<= 4;
+        if (c >= '0' && c <= '9') v |= static_cast<std::uint32_t>(c - '0');
+        else if (c >= 'a' && c <= 'f') v |= static_cast<std::uint32_t>(c - 'a' + 10);
+        else return false;
+    }
+    out = v;
+    return true;
+}
+
+// A package file name is one plain segment: the manifest must not point outside the folder.
+bool PlainName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name) {
+        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
+    static const auto table = MakeTable();
+    crc = ~crc;
+    for (unsigned char b : bytes) crc = table[(crc ^ b) & 0xFFu] ^ (crc >> 8);
+    return ~crc;
+}
+
+std::string CrcHex(std::uint32_t crc) {
+    char buf[9];
+    std::snprintf(buf, sizeof buf, "%08x", crc);
+    return buf;
+}
+
+std::string PackageManifest::ToJson() const {
+    nlohmann::ordered_json j;
+    j["package"] = package;
+    j["version"] = version;
+    nlohmann::ordered_json files_ = nlohmann::ordered_json::object();
+    for (const auto& [name, f] : files) {
+        files_[name] = {{"size", f.size}, {"crc", CrcHex(f.crc)}, {"encrypted", f.encrypted},
+                        {"realSize", f.realSize}, {"realCrc", CrcHex(f.realCrc)}};
+    }
+    j["files"] = files_;
+    nlohmann::ordered_json assets_ = nlohmann::ordered_json::object();
+    for (const auto& [path, a] : assets) {
+        assets_[path] = {{"file", a.file}, {"offset", a.offset}, {"size", a.size}, {"crc", CrcHex(a.crc)}};
+    }
+    j["assets"] = assets_;
+    return j.dump(2) + "\n";
+}
+
+std::optional<PackageManifest> PackageManifest::FromJson(std::string_view text, std::string& error) {
+    const auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = "manifest is not a JSON object";
+        return std::nullopt;
+    }
+    PackageManifest m;
+    try {
+        m.package = j.at("package").get<std::string>();
+        m.version = j.at("version").get<std::string>();
+        for (const auto& [name, f] : j.at("files").items()) {
+            if (!PlainName(name)) {
+                error = "package file name \"" + name + "\" is not a plain file name";
+                return std::nullopt;
+            }
+            PackageFileInfo info;
+            info.name = name;
+            info.size = f.at("size").get<std::uint64_t>();
+            info.encrypted = f.at("encrypted").get<bool>();
+            info.realSize = f.at("realSize").get<std::uint64_t>();
+            if (!ParseHex(f.at("crc").get<std::string>(), info.crc) ||
+                !ParseHex(f.at("realCrc").get<std::string>(), info.realCrc)) {
+                error = "package file \"" + name + "\" has a malformed CRC";
+                return std::nullopt;
+            }
+            m.files[name] = info;
+        }
+        for (const auto& [path, a] : j.at("assets").items()) {
+            PackageAssetInfo info;
+            info.path = path;
+            info.file = a.at("file").get<std::string>();
+            info.offset = a.at("offset").get<std::uint64_t>();
+            info.size = a.at("size").get<std::uint64_t>();
+            if (!ParseHex(a.at("crc").get<std::string>(), info.crc)) {
+                error = "asset \"" + path + "\" has a malformed CRC";
+                return std::nullopt;
+            }
+            const auto file = m.files.find(info.file);
+            if (file == m.files.end()) {
+                error = "asset \"" + path + "\" is in an unknown package file \"" + info.file + "\"";
+                return std::nullopt;
+            }
+            if (info.offset > file->second.realSize || info.size > file->second.realSize - info.offset) {
+                error = "asset \"" + path + "\" lies past the end of \"" + info.file + "\"";
+                return std::nullopt;
+            }
+            m.assets[path] = info;
+        }
+    } catch (const nlohmann::json::exception& e) {
+        error = std::string("manifest: ") + e.what();
+        return std::nullopt;
+    }
+    return m;
+}
+
+bool PackageReader::Open(const std::string& folder, Decipher decipher, std::string& error) {
+    folder_ = folder;
+    decipher_ = std::move(decipher);
+    loaded_.clear();
+    std::ifstream in(std::filesystem::path(folder) / "manifest.json", std::ios::binary);
+    if (!in) {
+        error = "no manifest.json in " + folder;
+        return false;
+    }
+    std::stringstream s;
+    s << in.rdbuf();
+    auto m = PackageManifest::FromJson(s.str(), error);
+    if (!m) return false;
+    manifest_ = std::move(*m);
+    return true;
+}
+
+bool PackageReader::Has(std::string_view assetPath) const {
+    return manifest_.assets.find(std::string(assetPath)) != manifest_.assets.end();
+}
+
+std::string PackageReader::FileOf(std::string_view assetPath) const {
+    const auto it = manifest_.assets.find(std::string(assetPath));
+    return it == manifest_.assets.end() ? std::string() : it->second.file;
+}
+
+const std::string* PackageReader::ReadPackageFile(const std::string& name, std::string& error) {
+    if (const auto it = loaded_.find(name); it != loaded_.end()) return &it->second;
+    const auto info = manifest_.files.find(name);
+    if (info == manifest_.files.end()) {
+        error = "no package file \"" + name + "\"";
+        return nullptr;
+    }
+    const auto path = std::filesystem::path(folder_) / name;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read package file " + path.string();
+        return nullptr;
+    }
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string bytes = s.str();
+    if (bytes.size() != info->second.size || Crc32(bytes) != info->second.crc) {
+        error = "package file \"" + name + "\" is damaged (size or CRC differs from the manifest)";
+        return nullptr;
+    }
+    if (info->second.encrypted) {
+        if (!decipher_) {
+            error = "package file \"" + name + "\" is encrypted and no decipherer was given";
+            return nullptr;
+        }
+        auto real = decipher_(bytes);
+        if (!real) {
+            error = "package file \"" + name + "\" could not be deciphered";
+            return nullptr;
+        }
+        bytes = std::move(*real);
+    }
+    if (bytes.size() != info->second.realSize || Crc32(bytes) != info->second.realCrc) {
+        error = "package file \"" + name + "\" does not match its manifest after deciphering";
+        return nullptr;
+    }
+    return &loaded_.emplace(name, std::move(bytes)).first->second;
+}
+
+std::optional<std::string> PackageReader::Read(std::string_view assetPath, std::string& error) {
+    const auto it = manifest_.assets.find(std::string(assetPath));
+    if (it == manifest_.assets.end()) {
+        error = "no asset \"" + std::string(assetPath) + "\" in the package";
+        return std::nullopt;
+    }
+    const PackageAssetInfo& a = it->second;
+    const auto file = ReadPackageFile(a.file, error);
+    if (!file) return std::nullopt;
+    std::string bytes = file->substr(static_cast<std::size_t>(a.offset), static_cast<std::size_t>(a.size));
+    if (Crc32(bytes) != a.crc) {
+        error = "asset \"" + a.path + "\" fails its CRC check";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace content

@@ -1,0 +1,154 @@
+#include "package/Package.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace content {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PackageTest, Crc32MatchesTheStandardCheckValues) {
+    EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);
+    EXPECT_EQ(Crc32(""), 0u);
+    EXPECT_EQ(Crc32("The quick brown fox jumps over the lazy dog"), 0x414FA339u);
+    // Running CRC over pieces equals the CRC of the whole.
+    EXPECT_EQ(Crc32("6789", Crc32("12345")), 0xCBF43926u);
+    EXPECT_EQ(CrcHex(0x0000abcdu), "0000abcd");
+}
+
+PackageManifest Sample() {
+    PackageManifest m;
+    m.package = "DefaultPackage";
+    m.version = "v1";
+    m.files["a.bundle"] = {"a.bundle", 10, 0x01020304u, true, 6, 0xa0b0c0d0u};
+    m.assets["Assets/x.png"] = {"Assets/x.png", "a.bundle", 2, 4, 0xdeadbeefu};
+    return m;
+}
+
+TEST(PackageTest, ManifestRoundTripsThroughJson) {
+    std::string error;
+    const auto back = PackageManifest::FromJson(Sample().ToJson(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->version, "v1");
+    const auto& f = back->files.at("a.bundle");
+    EXPECT_EQ(f.size, 10u);
+    EXPECT_EQ(f.crc, 0x01020304u);
+    EXPECT_TRUE(f.encrypted);
+    EXPECT_EQ(f.realCrc, 0xa0b0c0d0u);
+    const auto& a = back->assets.at("Assets/x.png");
+    EXPECT_EQ(a.offset, 2u);
+    EXPECT_EQ(a.size, 4u);
+    EXPECT_EQ(a.crc, 0xdeadbeefu);
+}
+
+TEST(PackageTest, BadManifestsAreRefusedWithAReason) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    };
+    std::string escape = Sample().ToJson();
+    escape.replace(escape.find("\"a.bundle\": {"), 10, "\"../a.bundle\"");
+    std::string past = Sample().ToJson();
+    past.replace(past.find("\"offset\": 2"), 11, "\"offset\": 5");
+    std::string unknown = Sample().ToJson();
+    unknown.replace(unknown.find("\"file\": \"a.bundle\""), 18, "\"file\": \"b.bundle\"");
+    const Case cases[] = {
+        {"not json", "{nope", "not a JSON object"},
+        {"missing fields", "{\"package\": \"p\"}", "manifest: "},
+        {"file outside the folder", escape, "not a plain file name"},
+        {"range past the end", past, "past the end"},
+        {"unknown file", unknown, "unknown package file"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(PackageManifest::FromJson(c.text, error)) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+class ReaderTest : public ::testing::Test {
+protected:
+    ReaderTest() {
+        dir = fs::temp_directory_path() / ("lamplight-package-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir);
+    }
+    ~ReaderTest() override { fs::remove_all(dir); }
+    void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+    // One plain file "p.bundle" = "hello" + "world", one "enciphered" file whose cipher reverses.
+    void MakePackage() {
+        PackageManifest m;
+        m.package = "DefaultPackage";
+        m.version = "t";
+        const std::string plain = "helloworld";
+        const std::string real = "secret-bytes";
+        const std::string stored(real.rbegin(), real.rend());
+        m.files["p.bundle"] = {"p.bundle", plain.size(), Crc32(plain), false, plain.size(), Crc32(plain)};
+        m.files["e.bundle"] = {"e.bundle", stored.size(), Crc32(stored), true, real.size(), Crc32(real)};
+        m.assets["Assets/a"] = {"Assets/a", "p.bundle", 0, 5, Crc32("hello")};
+        m.assets["Assets/b"] = {"Assets/b", "p.bundle", 5, 5, Crc32("world")};
+        m.assets["Assets/c"] = {"Assets/c", "e.bundle", 7, 5, Crc32("bytes")};
+        Write("manifest.json", m.ToJson());
+        Write("p.bundle", plain);
+        Write("e.bundle", stored);
+    }
+    static std::optional<std::string> Reverse(std::string_view s) { return std::string(s.rbegin(), s.rend()); }
+    fs::path dir;
+};
+
+TEST_F(ReaderTest, ReadsPlainAndDecipheredAssets) {
+    MakePackage();
+    PackageReader reader;
+    std::string error;
+    ASSERT_TRUE(reader.Open(dir.string(), Reverse, error)) << error;
+    EXPECT_TRUE(reader.Has("Assets/b"));
+    EXPECT_FALSE(reader.Has("Assets/z"));
+    EXPECT_EQ(reader.FileOf("Assets/c"), "e.bundle");
+    EXPECT_EQ(reader.Read("Assets/a", error), "hello");
+    EXPECT_EQ(reader.Read("Assets/b", error), "world");
+    EXPECT_EQ(reader.Read("Assets/c", error), "bytes");
+    EXPECT_FALSE(reader.Read("Assets/z", error));
+    EXPECT_NE(error.find("no asset"), std::string::npos);
+}
+
+TEST_F(ReaderTest, DamagedFilesAndFailedDecipheringAreErrors) {
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        PackageReader::Decipher decipher;
+        const char* asset;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"flipped byte", [&] { Write("p.bundle", "helloWorld"); }, Reverse, "Assets/a", "damaged"},
+        {"missing file", [&] { fs::remove(dir / "p.bundle"); }, Reverse, "Assets/b", "cannot read"},
+        {"decipher fails", [] {}, [](std::string_view) { return std::optional<std::string>(); }, "Assets/c",
+         "could not be deciphered"},
+        {"wrong key", [] {}, [](std::string_view s) { return std::optional<std::string>(std::string(s)); },
+         "Assets/c", "does not match"},
+        {"no decipherer", [] {}, nullptr, "Assets/c", "no decipherer"},
+    };
+    for (const Case& c : cases) {
+        MakePackage();
+        c.damage();
+        PackageReader reader;
+        std::string error;
+        ASSERT_TRUE(reader.Open(dir.string(), c.decipher, error)) << c.name;
+        EXPECT_FALSE(reader.Read(c.asset, error)) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    }
+    PackageReader reader;
+    std::string error;
+    fs::remove(dir / "manifest.json");
+    EXPECT_FALSE(reader.Open(dir.string(), Reverse, error));
+    EXPECT_NE(error.find("no manifest.json"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace content

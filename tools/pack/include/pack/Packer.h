@@ -1,0 +1,38 @@
+#pragma once
+// Builds a package folder from the Assets/ tree and the compiled tables: package files grouped by
+// kind (tables, panel layouts, sprites by folder, sounds, fonts, ...), the groups asked for stored
+// enciphered, and manifest.json last, so a folder with a manifest is complete.
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace pack {
+
+struct PackInput {
+    std::string assetsRoot;  // the folder named "Assets"; asset paths start with "Assets/"
+    std::string tablesDir;   // compiled table files; empty for none
+    std::string tablesAssetFolder = "Assets/App/Script/LubanGen/Data/";
+    std::string outputDir;   // the package folder, replaced whole
+    std::string packageName = "DefaultPackage";
+    std::string version;     // empty: derived from the content
+    std::set<std::string> encryptGroups = {"tables", "panels"};
+    // Enciphers a package file's bytes; null stores everything plain.
+    std::function<std::optional<std::string>(std::string_view)> encrypt;
+};
+
+struct PackResult {
+    bool ok = false;
+    std::string error;
+    int assets = 0;
+    int files = 0;
+};
+
+PackResult BuildPackage(const PackInput& input);
+
+// The group (package file stem) of an asset path: "tables", "panels", "sounds", "fonts",
+// "sprites_<folder>", else the path's first folders under Assets/App joined by "_".
+std::string GroupOf(std::string_view assetPath);
+
+}  // namespace pack
