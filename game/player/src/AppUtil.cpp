@@ -4,7 +4,10 @@
 #include "engine/Clock.h"
 #include "engine/Context.h"
 #include "engine/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/platform/Time.h"
+#include "frame/BuildSettings.h"
 #include "frame/BaseUtil.h"
 #include "player/Bag.h"
 #include "player/Role.h"
@@ -68,4 +71,24 @@ const cfg::QuestionConfig* AppUtil::GetQuestionConfig(int id) {
     const cfg::QuestionConfig* row = content::CfgMgr::Tables().TbQuestionConfig().GetOrDefault(id);
     if (!row) engine::Log::Error("题目表中没有id " + std::to_string(id));
     return row;
+}
+
+content::QueBannerSetup AppUtil::QueBannerSetup() {
+    content::QueBannerSetup setup;
+    setup.dataFolder = engine::platform::PersistentDataPath();
+    setup.contentBaseUrl = frame::BuildSettings::GetString("contentBaseUrl");
+    setup.getInt = [](const std::string& key) { return engine::SettingsStore::GetInt(key); };
+    setup.setInt = [](const std::string& key, int value) { engine::SettingsStore::SetInt(key, value); };
+    return setup;
+}
+
+void AppUtil::CheckDownloadAfterQueBanner(int quizId) {
+    const int count = content::CfgMgr::HasTables()
+                          ? static_cast<int>(content::CfgMgr::Tables().TbQuestionConfig().DataList().size())
+                          : 0;
+    content::QueBanner::CheckDownloadAfterQueBanner(quizId, count, QueBannerSetup());
+}
+
+engine::Routine AppUtil::DownloadQueBanner(int idx) {
+    return content::QueBanner::DownloadQueBanner(idx, QueBannerSetup());
 }

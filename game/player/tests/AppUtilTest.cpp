@@ -1,8 +1,11 @@
 #include "player/AppUtil.h"
 
+#include <zip.h>
+
 #include <algorithm>
 
 #include "PlayerFixture.h"
+#include "engine/platform/SettingsStore.h"
 #include "frame/BaseUtil.h"
 #include "player/Bag.h"
 #include "player/Role.h"
@@ -70,6 +73,27 @@ TEST_F(AppUtilTest, PerRunCountersStartAtZeroInEveryProcess) {
     EXPECT_EQ(AppUtil::LvAdRewardTimes(), 0);
     EXPECT_EQ(AppUtil::LvEndAdRewardTimes(), 0);
     EXPECT_EQ(AppUtil::ShowIntInEnterBattleTag(), "");
+}
+
+TEST_F(AppUtilTest, BannerArchiveProgressLivesInTheSettingsStore) {
+    // A downloaded archive (key set, file in the data folder) is unpacked without a download,
+    // and the unpacked key survives a restart of the process.
+    std::filesystem::create_directories(dir);
+    int err = 0;
+    zip_t* z = zip_open((dir / "QueBanner5.zip").string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    static const char picture[] = "png-401";
+    zip_file_add(z, "5/401.png", zip_source_buffer(z, picture, sizeof picture - 1, 0), 0);
+    ASSERT_EQ(zip_close(z), 0);
+    engine::SettingsStore::SetInt("QueBanner5Zip", 1);
+    process->Routines().Start(AppUtil::DownloadQueBanner(5));
+    for (int i = 0; i < 20 && engine::SettingsStore::GetInt("QueBanner5Unzip") != 1; ++i) {
+        process->Frame().RunFrame(1.0 / 60);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "QueBanner/5/401.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "QueBanner5.zip"));
+    Restart("2026-12-29 11:00:00");
+    EXPECT_EQ(engine::SettingsStore::GetInt("QueBanner5Unzip"), 1);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "cfg/QuestionConfig.h"
+#include "banner/QueBanner.h"
+#include "engine/Routine.h"
 
 class AppUtil {
   public:
@@ -47,6 +49,15 @@ class AppUtil {
     static bool IsFirstDay();
     // The row of the question table with that id; nullptr (logged) when there is none.
     static const cfg::QuestionConfig* GetQuestionConfig(int id);
+    // Question-banner archives over the settings store, the data folder and the build setting
+    // "contentBaseUrl" (content/banner does the work).
+    using UnzipFinishedCallback = content::UnzipFinishedCallback;
+    static content::QueBannerSetup QueBannerSetup();
+    // Starts the download of the archive after quizId's when needed (the question count is the
+    // number of rows of TbQuestionConfig).
+    static void CheckDownloadAfterQueBanner(int quizId);
+    static engine::Routine DownloadQueBanner(int idx);
+
     // The difficulty test switch: off.
     static bool IsTestOptionLevel() { return false; }
 };
