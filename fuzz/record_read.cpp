@@ -35,7 +35,8 @@ void ReadTyped(const nlohmann::ordered_json& json) {
             enum class Level { Low, Medium, High };
             ConvertAll<Level>(value);
         }
-        (void)frame::record_json::Write(role).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        (void)frame::record_json::Write(role).dump(-1, ' ', false,
+                                                   nlohmann::ordered_json::error_handler_t::replace);
     }
 }
 

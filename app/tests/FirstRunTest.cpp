@@ -27,8 +27,8 @@ std::string Deciphered(const fs::path& file) {
 int RunGame(const fs::path& dir) {
     engine::platform::ChildProcess game;
     std::string error;
-    EXPECT_TRUE(game.Start(LAMPLIGHT_BIN, {LAMPLIGHT_BIN, "--headless", "--frames", "2", "--data-dir", dir.string()},
-                           error))
+    EXPECT_TRUE(game.Start(LAMPLIGHT_BIN,
+                           {LAMPLIGHT_BIN, "--headless", "--frames", "2", "--data-dir", dir.string()}, error))
         << error;
     game.ReadRest();
     return game.Wait();

@@ -13,7 +13,7 @@ namespace platform = engine::platform;
 namespace {
 
 class FilesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("lamplight-files-" + std::to_string(std::random_device{}()));
         fs::create_directories(dir);

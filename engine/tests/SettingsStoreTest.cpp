@@ -17,7 +17,7 @@ using engine::platform::SqliteKeyValueStore;
 namespace {
 
 class SettingsStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("lamplight-kv-" + std::to_string(std::random_device{}()));
         ctx.Get<engine::platform::DataFolder>().SetPath(dir.string());

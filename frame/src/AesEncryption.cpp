@@ -30,8 +30,8 @@ std::string OpenSslError(const char* fallback) {
     return buf;
 }
 
-std::optional<std::string> Run(bool encrypt, std::string_view input, std::string_view key, std::string_view iv,
-                               std::string* error) {
+std::optional<std::string> Run(bool encrypt, std::string_view input, std::string_view key,
+                               std::string_view iv, std::string* error) {
     if (!CheckSizes(key, iv, error)) return std::nullopt;
     if (!encrypt && (input.empty() || input.size() % 16 != 0)) {
         if (error) *error = "the ciphertext is not a whole number of blocks";
@@ -85,8 +85,9 @@ std::optional<std::string> AesEncryption::DecryptBytes(std::string_view cipher, 
 
 std::string AesEncryption::Base64Encode(std::string_view bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    int n =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     out.resize(static_cast<size_t>(n));
     return out;
 }

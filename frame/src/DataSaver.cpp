@@ -23,7 +23,9 @@ const RecordCipher& Cipher() {
     return cipher;
 }
 
-std::string Folder() { return engine::platform::PersistentDataPath() + "/" + DataSaver::kFolder; }
+std::string Folder() {
+    return engine::platform::PersistentDataPath() + "/" + DataSaver::kFolder;
+}
 
 std::optional<nlohmann::ordered_json> ParseJson(const std::string& text, std::string& error) {
     auto j = nlohmann::ordered_json::parse(text, nullptr, false);
@@ -36,7 +38,9 @@ std::optional<nlohmann::ordered_json> ParseJson(const std::string& text, std::st
 
 }  // namespace
 
-std::string DataSaver::GetFilePath(const std::string& key) { return Folder() + "/" + key; }
+std::string DataSaver::GetFilePath(const std::string& key) {
+    return Folder() + "/" + key;
+}
 
 std::string DataSaver::EncodeText(const std::string& jsonText, bool plain) {
     if (plain) return jsonText;
@@ -82,9 +86,14 @@ bool DataSaver::SetText(const std::string& key, const std::string& jsonText) {
 std::optional<nlohmann::ordered_json> DataSaver::ReadJson(const std::string& key) {
     std::string text, error;
     switch (engine::platform::ReadWholeFile(GetFilePath(key), text, error)) {
-        case engine::platform::ReadStatus::Missing: engine::Log::Warning("不存在数据" + key); return std::nullopt;
-        case engine::platform::ReadStatus::Failed: KeepDamaged(key, error); return std::nullopt;
-        case engine::platform::ReadStatus::Ok: break;
+        case engine::platform::ReadStatus::Missing:
+            engine::Log::Warning("不存在数据" + key);
+            return std::nullopt;
+        case engine::platform::ReadStatus::Failed:
+            KeepDamaged(key, error);
+            return std::nullopt;
+        case engine::platform::ReadStatus::Ok:
+            break;
     }
     auto json = DecodeText(text, BaseUtil::IsEditor(), error);
     if (!json) KeepDamaged(key, error);
@@ -98,7 +107,8 @@ void DataSaver::KeepDamaged(const std::string& key, const std::string& reason) {
                   t.tm_hour, t.tm_min, t.tm_sec);
     const std::string from = GetFilePath(key);
     std::string to = from + ".damaged-" + stamp;
-    for (int n = 2; engine::platform::FileExists(to); ++n) to = from + ".damaged-" + stamp + "-" + std::to_string(n);
+    for (int n = 2; engine::platform::FileExists(to); ++n)
+        to = from + ".damaged-" + stamp + "-" + std::to_string(n);
     std::string error;
     if (engine::platform::RenameFile(from, to, error)) {
         engine::Log::Error("读取数据失败 " + key + ": " + reason + "; the file is kept as " + to);

@@ -39,16 +39,16 @@ std::string FormatIso8601(DateTime t) {
     int a = static_cast<int>((offset < 0 ? -offset : offset) % 86400);
     char buf[96];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%07lld%c%02d:%02d", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, ticks, sign, a / 3600,
-                  (a % 3600) / 60);
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, ticks, sign,
+                  a / 3600, (a % 3600) / 60);
     return buf;
 }
 
 std::optional<DateTime> ParseIso8601(std::string_view s) {
     int y, mo, d, h, mi, sec;
-    if (s.size() < 19 || !ParseDigits(s, 0, 4, y) || s[4] != '-' || !ParseDigits(s, 5, 2, mo) || s[7] != '-' ||
-        !ParseDigits(s, 8, 2, d) || s[10] != 'T' || !ParseDigits(s, 11, 2, h) || s[13] != ':' ||
-        !ParseDigits(s, 14, 2, mi) || s[16] != ':' || !ParseDigits(s, 17, 2, sec))
+    if (s.size() < 19 || !ParseDigits(s, 0, 4, y) || s[4] != '-' || !ParseDigits(s, 5, 2, mo) ||
+        s[7] != '-' || !ParseDigits(s, 8, 2, d) || s[10] != 'T' || !ParseDigits(s, 11, 2, h) ||
+        s[13] != ':' || !ParseDigits(s, 14, 2, mi) || s[16] != ':' || !ParseDigits(s, 17, 2, sec))
         return std::nullopt;
     year_month_day ymd{year(y), month(static_cast<unsigned>(mo)), day(static_cast<unsigned>(d))};
     // Only years a nanosecond clock can hold; other texts stay strings.
@@ -121,9 +121,14 @@ nlohmann::ordered_json RecordValue::ToJson() const {
 RecordValue RecordValue::FromJson(const nlohmann::ordered_json& j) {
     RecordValue r;
     switch (j.type()) {
-        case nlohmann::ordered_json::value_t::null: break;
-        case nlohmann::ordered_json::value_t::boolean: r.v_ = j.get<bool>(); break;
-        case nlohmann::ordered_json::value_t::number_integer: r.v_ = j.get<std::int64_t>(); break;
+        case nlohmann::ordered_json::value_t::null:
+            break;
+        case nlohmann::ordered_json::value_t::boolean:
+            r.v_ = j.get<bool>();
+            break;
+        case nlohmann::ordered_json::value_t::number_integer:
+            r.v_ = j.get<std::int64_t>();
+            break;
         case nlohmann::ordered_json::value_t::number_unsigned: {
             auto u = j.get<std::uint64_t>();
             if (u <= static_cast<std::uint64_t>(INT64_MAX))
@@ -132,7 +137,9 @@ RecordValue RecordValue::FromJson(const nlohmann::ordered_json& j) {
                 r.v_ = static_cast<double>(u);
             break;
         }
-        case nlohmann::ordered_json::value_t::number_float: r.v_ = j.get<double>(); break;
+        case nlohmann::ordered_json::value_t::number_float:
+            r.v_ = j.get<double>();
+            break;
         case nlohmann::ordered_json::value_t::string: {
             const auto& s = j.get_ref<const std::string&>();
             if (auto t = ParseIso8601(s))
@@ -141,7 +148,9 @@ RecordValue RecordValue::FromJson(const nlohmann::ordered_json& j) {
                 r.v_ = s;
             break;
         }
-        default: r.v_ = j; break;  // arrays and objects are kept as they are
+        default:
+            r.v_ = j;
+            break;  // arrays and objects are kept as they are
     }
     return r;
 }

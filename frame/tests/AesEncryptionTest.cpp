@@ -22,13 +22,19 @@ std::string Hex(const std::string& bytes) {
 }
 std::string Unhex(const std::string& hex) {
     std::string out;
-    for (size_t i = 0; i < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    for (size_t i = 0; i < hex.size(); i += 2)
+        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
     return out;
 }
 
 TEST(AesEncryptionTest, DecryptInvertsEncryptForAnyText) {
-    const std::string texts[] = {"", "a", "fifteen chars..", "sixteen chars...", "seventeen chars..",
-                                 "平安 — שָׁלוֹם — 🙏", std::string(5000, 'x') + "\n\t\"{}"};
+    const std::string texts[] = {"",
+                                 "a",
+                                 "fifteen chars..",
+                                 "sixteen chars...",
+                                 "seventeen chars..",
+                                 "平安 — שָׁלוֹם — 🙏",
+                                 std::string(5000, 'x') + "\n\t\"{}"};
     for (const auto& t : texts) {
         std::string cipher = AesEncryption::Encrypt(t, kKey, kIv);
         ASSERT_FALSE(cipher.empty());
@@ -84,10 +90,18 @@ TEST(AesEncryptionTest, Base64IsStrict) {
         const char* text;
         std::optional<std::string> bytes;
     } cases[] = {
-        {"", std::string()},       {"Zg==", std::string("f")},   {"Zm8=", std::string("fo")},
-        {"Zm9v", std::string("foo")}, {"Zm 9v\r\n", std::string("foo")}, {"Zg=", std::nullopt},
-        {"Zg", std::nullopt},      {"Z===", std::nullopt},       {"Zm9v!", std::nullopt},
-        {"Zg==Zg==", std::nullopt}, {"Zh==", std::nullopt},       {"Zm9v-_", std::nullopt},
+        {"", std::string()},
+        {"Zg==", std::string("f")},
+        {"Zm8=", std::string("fo")},
+        {"Zm9v", std::string("foo")},
+        {"Zm 9v\r\n", std::string("foo")},
+        {"Zg=", std::nullopt},
+        {"Zg", std::nullopt},
+        {"Z===", std::nullopt},
+        {"Zm9v!", std::nullopt},
+        {"Zg==Zg==", std::nullopt},
+        {"Zh==", std::nullopt},
+        {"Zm9v-_", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(AesEncryption::Base64Decode(c.text), c.bytes) << c.text;
     EXPECT_EQ(AesEncryption::Base64Encode("foob"), "Zm9vYg==");

@@ -48,7 +48,7 @@ std::string Decipher(const std::string& text) {
 }
 
 class DataBaseTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("TZ", "America/New_York", 1);  // with daylight saving, to catch offset mistakes
         tzset();
@@ -95,8 +95,9 @@ TEST_F(DataBaseTest, InTheEditorTheFileIsPlainJson) {
 }
 
 TEST_F(DataBaseTest, ValuesReadBackAfterARestartWithTheirConversions) {
-    const auto when = std::chrono::system_clock::time_point(std::chrono::sys_days(std::chrono::year(2026) / 7 / 4)) +
-                      std::chrono::hours(15) + std::chrono::nanoseconds(123456700);
+    const auto when =
+        std::chrono::system_clock::time_point(std::chrono::sys_days(std::chrono::year(2026) / 7 / 4)) +
+        std::chrono::hours(15) + std::chrono::nanoseconds(123456700);
     {
         Profile role;
         role.SetData("CurLv", 5);

@@ -11,7 +11,7 @@ using namespace std::chrono;
 namespace {
 
 class RecordValueTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("TZ", "Asia/Shanghai", 1);  // UTC+8 all year
         tzset();
@@ -19,12 +19,13 @@ protected:
 };
 
 DateTime Utc(int y, unsigned m, unsigned d, int h, int mi, int s, long long ns = 0) {
-    return time_point_cast<system_clock::duration>(sys_days(year(y) / month(m) / day(d)) + hours(h) + minutes(mi) +
-                                                   seconds(s) + nanoseconds(ns));
+    return time_point_cast<system_clock::duration>(sys_days(year(y) / month(m) / day(d)) + hours(h) +
+                                                   minutes(mi) + seconds(s) + nanoseconds(ns));
 }
 
 TEST_F(RecordValueTest, DatesAreWrittenAsLocalTimeWithFractionAndOffset) {
-    EXPECT_EQ(frame::FormatIso8601(Utc(2026, 12, 29, 0, 30, 15, 123456700)), "2026-12-29T08:30:15.1234567+08:00");
+    EXPECT_EQ(frame::FormatIso8601(Utc(2026, 12, 29, 0, 30, 15, 123456700)),
+              "2026-12-29T08:30:15.1234567+08:00");
     EXPECT_EQ(frame::FormatIso8601(Utc(2026, 12, 31, 16, 0, 0)), "2027-01-01T00:00:00.0000000+08:00");
 }
 

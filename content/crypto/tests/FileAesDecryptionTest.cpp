@@ -20,8 +20,9 @@ TEST(FileAesDecryptionTest, AFileMadeByTheBuildStepDecodesToTheRealBytes) {
         auto file = FileAesDecryption::EncryptBytes(real);
         ASSERT_TRUE(file);
         // The file is the ciphertext of the Base64 text, with no header or trailer.
-        EXPECT_EQ(frame::AesEncryption::DecryptBytes(*file, FileAesDecryption::Key(), FileAesDecryption::Iv()),
-                  frame::AesEncryption::Base64Encode(real));
+        EXPECT_EQ(
+            frame::AesEncryption::DecryptBytes(*file, FileAesDecryption::Key(), FileAesDecryption::Iv()),
+            frame::AesEncryption::Base64Encode(real));
         EXPECT_EQ(FileAesDecryption::DecryptBytes(*file), real);
     }
 }
@@ -30,8 +31,8 @@ TEST(FileAesDecryptionTest, DamagedOrForeignFilesFailWithTheLoggedError) {
     const std::string good = *FileAesDecryption::EncryptBytes(SomeBinary());
     std::string lastBlock = good;
     lastBlock[lastBlock.size() - 5] ^= 0x01;
-    std::string notBase64 =
-        *frame::AesEncryption::EncryptBytes("%%% not base64 %%%", FileAesDecryption::Key(), FileAesDecryption::Iv());
+    std::string notBase64 = *frame::AesEncryption::EncryptBytes(
+        "%%% not base64 %%%", FileAesDecryption::Key(), FileAesDecryption::Iv());
     struct Case {
         const char* name;
         std::string data;

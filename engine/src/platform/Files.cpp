@@ -140,6 +140,8 @@ bool RenameFile(const std::string& from, const std::string& to, std::string& err
     return true;
 }
 
-void SetWriteLimitForTests(std::optional<size_t> bytes) { Context::Current().Get<FileFaults>().writeLimit = bytes; }
+void SetWriteLimitForTests(std::optional<size_t> bytes) {
+    Context::Current().Get<FileFaults>().writeLimit = bytes;
+}
 
 }  // namespace engine::platform

@@ -16,7 +16,8 @@ struct SettingsStoreHolder {
 platform::KeyValueStore& SettingsStore::Store() {
     auto& holder = Context::Current().Get<SettingsStoreHolder>();
     if (!holder.store)
-        holder.store = std::make_unique<platform::SqliteKeyValueStore>(platform::PersistentDataPath() + "/" + kFileName);
+        holder.store =
+            std::make_unique<platform::SqliteKeyValueStore>(platform::PersistentDataPath() + "/" + kFileName);
     return *holder.store;
 }
 
@@ -26,7 +27,8 @@ void SettingsStore::Use(std::unique_ptr<platform::KeyValueStore> store) {
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue) {
     auto v = Store().GetInt(key);
-    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max()) return defaultValue;
+    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
+        return defaultValue;
     return static_cast<int>(*v);
 }
 
@@ -43,13 +45,23 @@ std::string SettingsStore::GetString(const std::string& key, const std::string& 
     return Store().GetString(key).value_or(defaultValue);
 }
 
-bool SettingsStore::SetInt(const std::string& key, std::int64_t value) { return Store().SetInt(key, value); }
-bool SettingsStore::SetFloat(const std::string& key, float value) { return Store().SetFloat(key, value); }
+bool SettingsStore::SetInt(const std::string& key, std::int64_t value) {
+    return Store().SetInt(key, value);
+}
+bool SettingsStore::SetFloat(const std::string& key, float value) {
+    return Store().SetFloat(key, value);
+}
 bool SettingsStore::SetString(const std::string& key, const std::string& value) {
     return Store().SetString(key, value);
 }
-bool SettingsStore::HasKey(const std::string& key) { return Store().HasKey(key); }
-void SettingsStore::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
-void SettingsStore::DeleteAll() { Store().DeleteAll(); }
+bool SettingsStore::HasKey(const std::string& key) {
+    return Store().HasKey(key);
+}
+void SettingsStore::DeleteKey(const std::string& key) {
+    Store().DeleteKey(key);
+}
+void SettingsStore::DeleteAll() {
+    Store().DeleteAll();
+}
 
 }  // namespace engine

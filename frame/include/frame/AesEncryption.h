@@ -8,20 +8,21 @@
 namespace frame {
 
 class AesEncryption {
-public:
+  public:
     // Base64 of the ciphertext of the UTF-8 bytes of plainText. Empty (logged) when the key or
     // IV has the wrong length.
-    static std::string Encrypt(std::string_view plainText, std::string_view keyString, std::string_view ivString);
+    static std::string Encrypt(std::string_view plainText, std::string_view keyString,
+                               std::string_view ivString);
     // The reverse: Base64-decode, decipher. nullopt when the text is not Base64 of a ciphertext
     // made with this key and IV; error says why.
     static std::optional<std::string> Decrypt(std::string_view cipherText, std::string_view keyString,
                                               std::string_view ivString, std::string* error = nullptr);
 
     // The byte-level steps.
-    static std::optional<std::string> EncryptBytes(std::string_view plain, std::string_view key, std::string_view iv,
-                                                   std::string* error = nullptr);
-    static std::optional<std::string> DecryptBytes(std::string_view cipher, std::string_view key, std::string_view iv,
-                                                   std::string* error = nullptr);
+    static std::optional<std::string> EncryptBytes(std::string_view plain, std::string_view key,
+                                                   std::string_view iv, std::string* error = nullptr);
+    static std::optional<std::string> DecryptBytes(std::string_view cipher, std::string_view key,
+                                                   std::string_view iv, std::string* error = nullptr);
     static std::string Base64Encode(std::string_view bytes);
     // Strict: only the Base64 alphabet, correct padding; white space is ignored.
     static std::optional<std::string> Base64Decode(std::string_view text);

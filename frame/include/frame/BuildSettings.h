@@ -8,7 +8,7 @@
 namespace frame {
 
 class BuildSettings {
-public:
+  public:
     // The whole file, parsed once. An unreadable file gives an empty object (logged once).
     static const nlohmann::ordered_json& All();
     // The string setting, or empty when it is missing or not a string (logged by name only).

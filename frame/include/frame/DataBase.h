@@ -14,7 +14,7 @@ namespace frame {
 
 template <class K, class V>
 class DataBase {
-public:
+  public:
     using Dic = Dictionary<K, V>;
 
     virtual ~DataBase() = default;
@@ -74,12 +74,12 @@ public:
     EventCenter eventCenter;
     Dic dataDic;
 
-protected:
+  protected:
     explicit DataBase(std::string saveKey) : saveKey_(std::move(saveKey)) {
         if (auto stored = DataSaver::Get<Dic>(saveKey_)) dataDic = std::move(*stored);
     }
 
-private:
+  private:
     std::string saveKey_;
 };
 

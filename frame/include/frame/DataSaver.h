@@ -18,8 +18,12 @@ using Dictionary = nlohmann::ordered_map<K, V>;
 
 namespace record_json {
 
-inline std::string KeyText(const std::string& key) { return key; }
-inline std::string KeyText(int key) { return std::to_string(key); }
+inline std::string KeyText(const std::string& key) {
+    return key;
+}
+inline std::string KeyText(int key) {
+    return std::to_string(key);
+}
 inline bool ParseKey(const std::string& text, std::string& out) {
     out = text;
     return true;
@@ -29,10 +33,11 @@ inline bool ParseKey(const std::string& text, int& out) {
     return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
-inline nlohmann::ordered_json Write(const RecordValue& v) { return v.ToJson(); }
+inline nlohmann::ordered_json Write(const RecordValue& v) {
+    return v.ToJson();
+}
 template <class T>
-    requires std::is_arithmetic_v<T> || std::is_same_v<T, std::string>
-nlohmann::ordered_json Write(const T& v) {
+requires std::is_arithmetic_v<T> || std::is_same_v<T, std::string> nlohmann::ordered_json Write(const T& v) {
     return v;
 }
 template <class K, class V>
@@ -49,12 +54,14 @@ inline bool Read(const nlohmann::ordered_json& j, RecordValue& out, std::string&
 inline bool Read(const nlohmann::ordered_json& j, int& out, std::string& error) {
     if (j.is_number_integer()) {
         auto n = j.get<std::int64_t>();
-        if (j.is_number_unsigned() ? j.get<std::uint64_t>() <= INT32_MAX : (n >= INT32_MIN && n <= INT32_MAX)) {
+        if (j.is_number_unsigned() ? j.get<std::uint64_t>() <= INT32_MAX
+                                   : (n >= INT32_MIN && n <= INT32_MAX)) {
             out = static_cast<int>(n);
             return true;
         }
     }
-    error = "not an int: " + j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).substr(0, 40);
+    error = "not an int: " +
+            j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).substr(0, 40);
     return false;
 }
 inline bool Read(const nlohmann::ordered_json& j, std::string& out, std::string& error) {
@@ -88,7 +95,7 @@ bool Read(const nlohmann::ordered_json& j, Dictionary<K, V>& out, std::string& e
 }  // namespace record_json
 
 class DataSaver {
-public:
+  public:
     static constexpr const char* kFolder = "DataSaver";
 
     static std::string GetFilePath(const std::string& key);
@@ -126,7 +133,7 @@ public:
                                                             std::string& error);
     static std::string EncodeText(const std::string& jsonText, bool plain);
 
-private:
+  private:
     static void KeepDamaged(const std::string& key, const std::string& reason);
 };
 

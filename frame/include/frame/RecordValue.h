@@ -32,15 +32,14 @@ std::string FormatIso8601(DateTime t);
 std::optional<DateTime> ParseIso8601(std::string_view text);
 
 class RecordValue {
-public:
+  public:
     using Variant = std::variant<std::monostate, bool, int, std::int64_t, double, std::string, DateTime,
                                  nlohmann::ordered_json>;
 
     RecordValue() = default;
     RecordValue(bool v) : v_(v) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    RecordValue(T v) {
+    requires(!std::same_as<T, bool>) RecordValue(T v) {
         if constexpr (std::is_signed_v<T> ? sizeof(T) <= sizeof(int) : sizeof(T) < sizeof(int)) {
             v_ = static_cast<int>(v);
         } else if constexpr (std::is_signed_v<T> || sizeof(T) < sizeof(std::int64_t)) {
@@ -52,8 +51,7 @@ public:
         }
     }
     template <class E>
-        requires std::is_enum_v<E>
-    RecordValue(E v) : RecordValue(static_cast<std::underlying_type_t<E>>(v)) {}
+    requires std::is_enum_v<E> RecordValue(E v) : RecordValue(static_cast<std::underlying_type_t<E>>(v)) {}
     RecordValue(double v) : v_(v) {}
     RecordValue(float v) : v_(static_cast<double>(v)) {}
     RecordValue(const char* v) : v_(std::string(v)) {}
@@ -79,7 +77,7 @@ public:
     nlohmann::ordered_json ToJson() const;
     static RecordValue FromJson(const nlohmann::ordered_json& j);
 
-private:
+  private:
     bool ToInt64(std::int64_t& out) const;
     bool ToDouble(double& out) const;
     bool ToBool(bool& out) const;

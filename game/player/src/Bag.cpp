@@ -6,9 +6,13 @@
 #include "analytics/TDAMgr.h"
 #include "engine/Context.h"
 
-Bag& Bag::Instance() { return engine::Context::Current().Get<Bag>(); }
+Bag& Bag::Instance() {
+    return engine::Context::Current().Get<Bag>();
+}
 
-Bag::Bag() : DataBase("Bag") { eventCenter.AddListener<BagChangeData>({this, &Bag::OnBagChange}); }
+Bag::Bag() : DataBase("Bag") {
+    eventCenter.AddListener<BagChangeData>({this, &Bag::OnBagChange});
+}
 
 int Bag::Get(int id) const {
     auto it = dataDic.find(id);
@@ -46,7 +50,9 @@ void Bag::Change(const std::vector<ItemData>& values) {
     eventCenter.Broadcast(data);
 }
 
-bool Bag::IsEnough(int id, int count) const { return Get(id) >= count; }
+bool Bag::IsEnough(int id, int count) const {
+    return Get(id) >= count;
+}
 
 bool Bag::IsEnough(const std::vector<ItemData>& values) const {
     for (const auto& item : values)

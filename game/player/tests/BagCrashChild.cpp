@@ -2,10 +2,10 @@
 // after every change that has returned (and so is on disk) the new count, one per line.
 #include <cstdio>
 
+#include "analytics/TDAMgr.h"
 #include "engine/Context.h"
 #include "engine/platform/DataFolder.h"
 #include "player/Bag.h"
-#include "analytics/TDAMgr.h"
 
 namespace {
 struct Discard : engine::platform::AnalyticsTransport {

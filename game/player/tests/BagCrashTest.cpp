@@ -54,7 +54,7 @@ TEST(BagCrashTest, EveryKillLeavesTheOldOrTheNewRecord) {
     }
     for (const auto& entry : fs::directory_iterator(dir / "DataSaver"))
         EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
-    std::printf("[ crash ] %d kills, %ld acknowledged changes, %d kills after an unacknowledged write\n", kKills,
-                changes, caughtInFlight);
+    std::printf("[ crash ] %d kills, %ld acknowledged changes, %d kills after an unacknowledged write\n",
+                kKills, changes, caughtInFlight);
     fs::remove_all(dir);
 }

@@ -19,16 +19,15 @@ namespace fs = std::filesystem;
 namespace {
 
 class BagTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ctx.Get<engine::platform::DataFolder>().SetPath(dir.string());
         auto owned = std::make_unique<engine::platform::RecordingAnalyticsTransport>();
         calls = &owned->calls;
         TDAMgr::SetTransport(std::move(owned));
         Bag::Instance().eventCenter.AddListener<Bag::BagChangeData>(
-            frame::EventCallback<Bag::BagChangeData>::Keyed(this, [this](const Bag::BagChangeData& d) {
-                broadcasts.push_back(d.Ids);
-            }));
+            frame::EventCallback<Bag::BagChangeData>::Keyed(
+                this, [this](const Bag::BagChangeData& d) { broadcasts.push_back(d.Ids); }));
     }
     void TearDown() override { fs::remove_all(dir); }
 

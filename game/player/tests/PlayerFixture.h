@@ -17,7 +17,7 @@
 #include "frame/GameManager.h"
 
 class PlayerTest : public ::testing::Test {
-protected:
+  protected:
     PlayerTest() {
         setenv("TZ", "Asia/Shanghai", 1);
         tzset();
@@ -47,12 +47,12 @@ protected:
             .value_or("<undecipherable>");
     }
 
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("lamplight-player-" + std::to_string(std::random_device{}()));
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("lamplight-player-" + std::to_string(std::random_device{}()));
     std::unique_ptr<engine::Context> process;
     std::vector<nlohmann::ordered_json>* analytics = nullptr;
 
-private:
+  private:
     void Start(const char* now) {
         process->Get<engine::platform::DataFolder>().SetPath(dir.string());
         process->GetClock().SetVirtual(true);

@@ -44,8 +44,8 @@ TEST_F(RoleTest, ALaterStartKeepsTheFirstLoginAndGivesNoSecondGift) {
 TEST_F(RoleTest, TheHeartComesBackAfterExactly10800Seconds) {
     Role& role = Role::Instance();
     int broadcasts = 0;
-    role.eventCenter.AddListener<Role::HeartChangeData>(
-        frame::EventCallback<Role::HeartChangeData>::Keyed(this, [&](const Role::HeartChangeData&) { ++broadcasts; }));
+    role.eventCenter.AddListener<Role::HeartChangeData>(frame::EventCallback<Role::HeartChangeData>::Keyed(
+        this, [&](const Role::HeartChangeData&) { ++broadcasts; }));
     role.UseHeart();
     EXPECT_EQ(broadcasts, 1);
     EXPECT_FALSE(role.HaveHeart());
@@ -55,7 +55,9 @@ TEST_F(RoleTest, TheHeartComesBackAfterExactly10800Seconds) {
         const char* now;
         bool have;
         int remain;
-    } steps[] = {{"2026-12-29 12:59:59", false, 1}, {"2026-12-29 13:00:00", true, 0}, {"2026-12-30 13:00:00", true, 0}};
+    } steps[] = {{"2026-12-29 12:59:59", false, 1},
+                 {"2026-12-29 13:00:00", true, 0},
+                 {"2026-12-30 13:00:00", true, 0}};
     for (const auto& s : steps) {
         SetNow(s.now);
         EXPECT_EQ(role.HaveHeart(), s.have) << s.now;
@@ -68,8 +70,8 @@ TEST_F(RoleTest, TheRestoreTickAnnouncesTheHeartOnceAndSleeps) {
     EXPECT_TRUE(role.heartRestoreTimer->IsPause());
     role.UseHeart();
     int broadcasts = 0;
-    role.eventCenter.AddListener<Role::HeartChangeData>(
-        frame::EventCallback<Role::HeartChangeData>::Keyed(this, [&](const Role::HeartChangeData&) { ++broadcasts; }));
+    role.eventCenter.AddListener<Role::HeartChangeData>(frame::EventCallback<Role::HeartChangeData>::Keyed(
+        this, [&](const Role::HeartChangeData&) { ++broadcasts; }));
     process->Frame().RunFrames(5, 1.0);
     EXPECT_EQ(broadcasts, 0);
     SetNow("2026-12-29 12:59:59");

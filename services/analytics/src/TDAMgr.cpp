@@ -14,9 +14,13 @@ struct TDAState {
     std::unique_ptr<engine::platform::AnalyticsTransport> transport;
 };
 
-TDAState& State() { return engine::Context::Current().Get<TDAState>(); }
+TDAState& State() {
+    return engine::Context::Current().Get<TDAState>();
+}
 
-bool Active() { return !frame::BaseUtil::IsEditor() || State().config.tdaInEditor; }
+bool Active() {
+    return !frame::BaseUtil::IsEditor() || State().config.tdaInEditor;
+}
 
 void Merge(TDAMgr::Properties& kept, const TDAMgr::Properties& map) {
     if (!map.is_object()) return;
@@ -56,10 +60,18 @@ void TDAMgr::UserSet(const Properties& map) {
     Deliver({{"call", "user_set"}, {"userProperties", State().userProperties}});
 }
 
-const TDAMgr::Properties& TDAMgr::SuperProperties() { return State().superProperties; }
-const TDAMgr::Properties& TDAMgr::UserProperties() { return State().userProperties; }
-const TDAMgr::TDAConfig& TDAMgr::Config() { return State().config; }
-void TDAMgr::SetConfig(TDAConfig config) { State().config = std::move(config); }
+const TDAMgr::Properties& TDAMgr::SuperProperties() {
+    return State().superProperties;
+}
+const TDAMgr::Properties& TDAMgr::UserProperties() {
+    return State().userProperties;
+}
+const TDAMgr::TDAConfig& TDAMgr::Config() {
+    return State().config;
+}
+void TDAMgr::SetConfig(TDAConfig config) {
+    State().config = std::move(config);
+}
 void TDAMgr::SetTransport(std::unique_ptr<engine::platform::AnalyticsTransport> transport) {
     State().transport = std::move(transport);
 }

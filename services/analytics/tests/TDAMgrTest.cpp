@@ -16,7 +16,7 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 class TDAMgrTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto owned = std::make_unique<engine::platform::RecordingAnalyticsTransport>();
         calls = &owned->calls;

@@ -9,7 +9,9 @@ namespace {
 struct SoundState {
     std::optional<float> bgmVolume;
 };
-SoundState& State() { return engine::Context::Current().Get<SoundState>(); }
+SoundState& State() {
+    return engine::Context::Current().Get<SoundState>();
+}
 }  // namespace
 
 float SoundMgr::BGMVolume() {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 class FileAesDecryption {
-public:
+  public:
     // The package key and IV (32 and 16 bytes), read from the build settings on first use.
     static const std::string& Key();
     static const std::string& Iv();

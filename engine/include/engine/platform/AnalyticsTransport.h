@@ -9,24 +9,24 @@
 namespace engine::platform {
 
 class AnalyticsTransport {
-public:
+  public:
     virtual ~AnalyticsTransport() = default;
     virtual void Deliver(const nlohmann::ordered_json& call) = 0;
 };
 
 class FileAnalyticsTransport final : public AnalyticsTransport {
-public:
+  public:
     explicit FileAnalyticsTransport(std::string path) : path_(std::move(path)) {}
     void Deliver(const nlohmann::ordered_json& call) override;
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     std::string path_;
     bool failed_ = false;
 };
 
 class RecordingAnalyticsTransport final : public AnalyticsTransport {
-public:
+  public:
     void Deliver(const nlohmann::ordered_json& call) override { calls.push_back(call); }
     std::vector<nlohmann::ordered_json> calls;
 };

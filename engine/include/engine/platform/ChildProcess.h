@@ -7,7 +7,7 @@
 namespace engine::platform {
 
 class ChildProcess {
-public:
+  public:
     ChildProcess() = default;
     ~ChildProcess();  // kills and reaps a child still running
     ChildProcess(const ChildProcess&) = delete;
@@ -24,7 +24,7 @@ public:
     // Everything the child wrote that has not been read yet, up to its end of output.
     std::string ReadRest();
 
-private:
+  private:
     int pid_ = -1;
     int out_ = -1;
     std::string buffer_;

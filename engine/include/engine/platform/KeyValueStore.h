@@ -8,7 +8,7 @@
 namespace engine::platform {
 
 class KeyValueStore {
-public:
+  public:
     virtual ~KeyValueStore() = default;
 
     virtual std::optional<std::int64_t> GetInt(const std::string& key) = 0;

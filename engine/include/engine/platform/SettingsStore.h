@@ -13,7 +13,7 @@
 namespace engine {
 
 class SettingsStore {
-public:
+  public:
     static constexpr const char* kFileName = "settings.db";
 
     // A missing key, or one holding another type (or an int outside the int range), reads as

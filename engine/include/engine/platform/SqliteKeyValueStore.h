@@ -11,7 +11,7 @@ struct sqlite3;
 namespace engine::platform {
 
 class SqliteKeyValueStore final : public KeyValueStore {
-public:
+  public:
     // Opens (creating when missing) the database file. When it cannot be opened the error is
     // logged and the store behaves as empty, refusing every set.
     explicit SqliteKeyValueStore(const std::string& path);
@@ -31,7 +31,7 @@ public:
     bool DeleteKey(const std::string& key) override;
     bool DeleteAll() override;
 
-private:
+  private:
     class Statement;
     bool Exec(const char* sql);
     void Fail(const char* what);

@@ -6,7 +6,7 @@
 #include "frame/DataBase.h"
 
 class Bag : public frame::DataBase<int, int> {
-public:
+  public:
     struct ItemData {
         int Id = 0;
         int Count = 0;
@@ -30,7 +30,7 @@ public:
     bool IsEnough(int id, int count) const;
     bool IsEnough(const std::vector<ItemData>& values) const;
 
-private:
+  private:
     int Changed(int id, int delta) const;
     void OnBagChange(const BagChangeData& data);
 };

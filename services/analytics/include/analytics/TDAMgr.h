@@ -11,7 +11,7 @@
 #include "engine/platform/AnalyticsTransport.h"
 
 class TDAMgr {
-public:
+  public:
     // An object of int, float, double, bool or string values: {{"coin_num", 5}, {"type", "home"}}.
     using Properties = nlohmann::ordered_json;
 

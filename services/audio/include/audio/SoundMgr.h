@@ -2,7 +2,7 @@
 // The sound manager's volume store: the music volume factor, persisted under "BGMVolume"
 // (1 when never set).
 class SoundMgr {
-public:
+  public:
     static float BGMVolume();
     static void SetBgmVolume(float value);
 };
