@@ -224,3 +224,27 @@ TEST_F(DataBaseTest, AnEditorRecordStaysReadableInTheBuiltGame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DataBaseTest, TheRecordKeyAndIvAreNeverLogged) {
+    const std::string key = frame::BuildSettings::GetString("recordKey");
+    const std::string iv = frame::BuildSettings::GetString("recordIv");
+    ASSERT_EQ(key.size(), 32u);
+    ASSERT_EQ(iv.size(), 16u);
+    engine::LogCapture log;
+    WriteText(File("Bag"), "damaged");
+    Counts bag;  // damaged read
+    bag.SetData(1, 1);
+    engine::platform::SetWriteLimitForTests(1);
+    bag.SetData(1, 2);  // failed write
+    engine::platform::SetWriteLimitForTests(std::nullopt);
+    frame::BuildSettings::GetString("noSuchSetting");
+    ASSERT_FALSE(log.Lines().empty());
+    for (const auto& line : log.Lines()) {
+        EXPECT_EQ(line.text.find(key), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find(iv), std::string::npos) << line.text;
+    }
+}
+
+}  // namespace
