@@ -620,8 +620,18 @@ STATION_KEYWORDS = {
 }
 
 
-def station(s, w, h, i):
-    key, tod = STATIONS[(i - 1) % len(STATIONS)]
+def station_key(i, place=None):
+    """The view for station i: from its place name when the table gives one, else the default order."""
+    if place:
+        low = place.lower()
+        for key, tod in STATIONS:
+            if any(word in low for word in STATION_KEYWORDS[key]):
+                return key, tod
+    return STATIONS[(i - 1) % len(STATIONS)]
+
+
+def station(s, w, h, i, place=None):
+    key, tod = station_key(i, place)
     rnd = random.Random(i * 13)
     sky(s, w, h, tod)
     if tod == "night":

@@ -5,6 +5,7 @@ The SVGs are committed; this is the tool that drew them. Run it after changing a
     python3 tools/spritegen/spritegen.py [--only PREFIX]
 Sizes are the pictures' native sizes in the 1080 x 1920 reference layout (see STYLE.md)."""
 import argparse
+import csv
 import os
 import sys
 
@@ -337,8 +338,25 @@ def _(s, i): S.pray_banner(s, 964, 340, i)
 
 
 # -- The Way -------------------------------------------------------------------------------
-@many([(f"TheWayBg/{i}", 960, 420, i) for i in range(1, len(S.STATIONS) + 1)])
-def _(s, i): S.station(s, 960, 420, i)
+def theway_places():
+    """Station id -> place name from the source table, when it is there."""
+    path = os.path.join(ROOT, "..", "..", "..", "content", "tables", "tbtheway.csv")
+    places = {}
+    if os.path.exists(path):
+        with open(path, encoding="utf-8", newline="") as fh:
+            for row in csv.DictReader(fh):
+                try:
+                    places[int(row["Id"])] = row.get("Name2", "")
+                except (KeyError, ValueError):
+                    continue
+    return places
+
+
+PLACES = theway_places()
+
+
+@many([(f"TheWayBg/{i}", 960, 420, i) for i in range(1, max([len(S.STATIONS)] + list(PLACES)) + 1)])
+def _(s, i): S.station(s, 960, 420, i, PLACES.get(i))
 
 
 @sprite("TheWay/imgMap", 2160, 1000)
