@@ -583,18 +583,19 @@ def pray_banner(s, w, h, i):
     """Banner of prayer piece i: the scene of its picture group, opened a little wider with each piece."""
     g = (i - 1) // 5 + 1
     k = (i - 1) % 5 + 1
-    pray_scene(s, 0, 0, w, h, g, seed=i)
+    # The scene drawn taller than the banner so its subject fills the height.
+    pray_scene(s, 0, -h * 0.22, w, h * 1.42, g, seed=i)
     rnd = random.Random(i * 5)
     for _ in range(3 + k):
         I.sparkle(s, rnd.uniform(40, w - 40), rnd.uniform(30, h * 0.55), rnd.uniform(8, 16), WHITE, 0.8)
     s.rect(0, 0, w, h, fill=s.lin([(0, NIGHT, 0.0), (0.7, NIGHT, 0.0), (1, NIGHT, 0.35)]))
-    # five lights along the bottom, lit up to this piece
+    # five lights in the corner, lit up to this piece
     for j in range(5):
-        x = w / 2 + (j - 2) * 46
+        x = w - 60 - (4 - j) * 40
         lit = j < k
         if lit:
-            s.glow(x, h - 34, 26, GLOW, 0.9)
-        s.circle(x, h - 34, 10, fill=GOLD_L if lit else "#6B7385", stroke=WHITE if lit else GREY_L, stroke_width=3)
+            s.glow(x, h - 36, 26, GLOW, 0.9)
+        s.circle(x, h - 36, 10, fill=GOLD_L if lit else "#6B7385", stroke=WHITE if lit else GREY_L, stroke_width=3)
 
 
 # -- The Way -------------------------------------------------------------------------------
