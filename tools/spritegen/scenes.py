@@ -599,24 +599,28 @@ def pray_banner(s, w, h, i):
 
 
 # -- The Way -------------------------------------------------------------------------------
+# Default order of the pilgrimage; when the station table exists its place names decide instead.
 STATIONS = [
-    ("bethlehem", "night"), ("shepherds", "night"), ("nazareth", "day"), ("temple", "gold"),
-    ("jordan", "day"), ("wilderness", "gold"), ("cana", "dusk"), ("capernaum", "day"),
-    ("galilee", "storm"), ("beatitudes", "day"), ("tabgha", "gold"), ("well", "day"),
-    ("caesarea", "day"), ("tabor", "dawn"), ("jericho", "gold"), ("bethany", "day"),
-    ("olives", "dusk"), ("jerusalem", "gold"), ("upperroom", "night"), ("gethsemane", "night"),
-    ("golgotha", "storm"), ("tomb", "dawn"), ("emmaus", "dusk"), ("shore", "dawn"),
-    ("ascension", "day"), ("pentecost", "gold"),
+    ("bethlehem", "night"), ("shepherds", "night"), ("nazareth", "day"), ("jordan", "day"),
+    ("wilderness", "gold"), ("cana", "dusk"), ("capernaum", "day"), ("galilee", "storm"),
+    ("beatitudes", "day"), ("tabgha", "gold"), ("bethsaida", "dawn"), ("nain", "day"),
+    ("caesarea", "day"), ("tabor", "dawn"), ("well", "day"), ("jericho", "gold"),
+    ("bethany", "day"), ("olives", "dusk"), ("temple", "gold"), ("bethesda", "day"),
+    ("siloam", "gold"), ("upperroom", "night"), ("gethsemane", "night"), ("caiaphas", "night"),
+    ("crossway", "dusk"), ("golgotha", "storm"), ("tomb", "dawn"), ("emmaus", "dusk"),
+    ("jerusalem", "gold"), ("shore", "dawn"), ("ascension", "day"), ("pentecost", "gold"),
 ]
 STATION_KEYWORDS = {
-    "bethlehem": ["bethlehem"], "shepherds": ["shepherd", "field"], "nazareth": ["nazareth"],
-    "temple": ["temple"], "jordan": ["jordan"], "wilderness": ["wilderness", "desert"], "cana": ["cana"],
-    "capernaum": ["capernaum"], "galilee": ["sea of galilee", "galilee"], "beatitudes": ["beatitude", "mount of bless"],
-    "tabgha": ["tabgha", "loaves", "bethsaida"], "well": ["well", "sychar", "samaria"], "caesarea": ["caesarea"],
-    "tabor": ["tabor", "transfig"], "jericho": ["jericho"], "bethany": ["bethany"],
-    "olives": ["olives", "olivet"], "jerusalem": ["jerusalem", "gate"], "upperroom": ["upper room"],
-    "gethsemane": ["gethsemane"], "golgotha": ["golgotha", "calvary"], "tomb": ["tomb", "sepulchre", "garden"],
-    "emmaus": ["emmaus"], "shore": ["shore", "tiberias", "breakfast"], "ascension": ["ascension"],
+    "bethlehem": ["bethlehem"], "shepherds": ["shepherd"], "nazareth": ["nazareth"],
+    "jordan": ["jordan"], "wilderness": ["wilderness", "desert"], "cana": ["cana"],
+    "capernaum": ["capernaum"], "galilee": ["sea of galilee", "galilee", "gennesaret"],
+    "beatitudes": ["beatitude", "sermon"], "tabgha": ["tabgha", "loaves"], "bethsaida": ["bethsaida", "magdala"],
+    "nain": ["nain"], "caesarea": ["caesarea"], "tabor": ["tabor", "transfig"], "well": ["well", "sychar", "samaria"],
+    "jericho": ["jericho"], "bethany": ["bethany"], "olives": ["olives", "olivet"], "temple": ["temple"],
+    "bethesda": ["bethesda"], "siloam": ["siloam"], "upperroom": ["upper room"], "gethsemane": ["gethsemane"],
+    "caiaphas": ["caiaphas", "high priest", "praetorium", "pilate"], "crossway": ["way of the cross", "via dolorosa"],
+    "golgotha": ["golgotha", "calvary"], "tomb": ["tomb", "sepulchre", "garden"], "emmaus": ["emmaus"],
+    "jerusalem": ["jerusalem", "gate"], "shore": ["shore", "tiberias", "breakfast"], "ascension": ["ascension"],
     "pentecost": ["pentecost"],
 }
 
@@ -790,6 +794,70 @@ def station(s, w, h, i, place=None):
             else:
                 for x in (0.4, 0.5, 0.6):
                     figure(s, w * x, h * 0.92, 90, robe=rnd.choice(["#6B4E8C", "#5A4030", "#3A6FB8"]))
+    elif key in ("bethesda", "siloam"):
+        hills(s, w, h, h * 0.5, 20, far, i, 1.2)
+        s.rect(0, h * 0.55, w, h * 0.45, fill="#E2C99A")
+        water(s, w, h * 0.72, h, "#8FC0E8", "#3A78C0", i)
+        if key == "bethesda":
+            for k in range(7):
+                x = w * (0.08 + k * 0.14)
+                s.rect(x - 12, h * 0.3, 24, h * 0.42, fill="#F1DFB8")
+            s.rect(w * 0.04, h * 0.27, w * 0.92, 22, fill="#D9BF8C")
+            for k in range(6):
+                x = w * (0.15 + k * 0.14)
+                s.path(f"M{f(x - 50)},{f(h * 0.72)}V{f(h * 0.42)}A50,50 0 0 1 {f(x + 50)},{f(h * 0.42)}V{f(h * 0.72)}Z", fill="#C9A66B", opacity=0.5)
+        else:
+            for k in range(5):
+                s.rect(w * 0.1 + k * 26, h * (0.6 + k * 0.025), w * 0.8 - k * 52, 12, fill="#C9A66B")
+            town(s, w * 0.55, h * 0.5, 0.9, i, n=6)
+            jar(s, w * 0.2, h * 0.72, 70)
+    elif key == "bethsaida":
+        hills(s, w, h, h * 0.48, 24, far, i, 1.2)
+        water(s, w, h * 0.55, h, "#8FB8E0", "#2F64AA", i)
+        s.path(f"M0,{f(h * 0.7)}Q{f(w * 0.4)},{f(h * 0.62)} {f(w * 0.6)},{f(h)}H0Z", fill="#D9B98A")
+        town(s, w * 0.02, h * 0.68, 0.9, i, n=5)
+        for k in range(3):
+            x0 = w * (0.08 + k * 0.1)
+            for j in range(6):
+                s.line(x0 + j * 10, h * 0.74, x0 + j * 10 + 14, h * 0.92, stroke="#6B5846", stroke_width=2)
+                s.line(x0, h * 0.76 + j * 6, x0 + 70, h * 0.76 + j * 6, stroke="#6B5846", stroke_width=2)
+        boat(s, w * 0.62, h * 0.7, 150)
+        boat(s, w * 0.82, h * 0.64, 110, sail=False)
+    elif key == "nain":
+        hills(s, w, h, h * 0.55, 28, far, i, 1.2)
+        hills(s, w, h, h * 0.7, 26, mid, i + 1, 1.0)
+        walls(s, w * 0.3, w * 0.8, h * 0.72, 80)
+        town(s, w * 0.34, h * 0.5, 0.8, i, n=6)
+        s.path(f"M{f(w * 0.5)},{f(h * 0.72)}Q{f(w * 0.45)},{f(h * 0.85)} {f(w * 0.3)},{f(h)}H{f(w * 0.6)}Q{f(w * 0.55)},{f(h * 0.85)} {f(w * 0.56)},{f(h * 0.72)}Z", fill="#D9B98A")
+        for k, x in enumerate((0.36, 0.42, 0.48)):
+            figure(s, w * x, h * 0.95, 90, robe=("#6B4E8C", "#F4EEE2", "#5A4030")[k])
+        cypress(s, w * 0.12, h * 0.92, 190, near)
+    elif key == "caiaphas":
+        s.rect(0, h * 0.2, w, h * 0.8, fill="#3A3046")
+        for k in range(4):
+            x = w * (0.15 + k * 0.24)
+            s.path(f"M{f(x - 70)},{f(h * 0.75)}V{f(h * 0.4)}A70,70 0 0 1 {f(x + 70)},{f(h * 0.4)}V{f(h * 0.75)}Z", fill="#1A2B52")
+        s.rect(0, h * 0.75, w, h * 0.25, fill="#5A4636")
+        s.glow(w * 0.5, h * 0.82, 160, FLAME, 0.8)
+        s.path(flame_d(w * 0.5, h * 0.88, 80, 56), fill=FLAME)
+        s.path(flame_d(w * 0.5, h * 0.87, 40, 28), fill="#FFF1A8")
+        for x in (0.4, 0.6):
+            figure(s, w * x, h * 0.95, 100, robe="#2A2036")
+        # the rooster on the wall
+        s.path(f"M{f(w * 0.84)},{f(h * 0.2)}q-20,-6 -28,-26q14,2 22,-10q6,14 20,12q-2,16 -14,24Z", fill="#1E1A28")
+        s.rect(w * 0.84 - 14, h * 0.2, 4, 12, fill="#1E1A28")
+    elif key == "crossway":
+        s.rect(0, 0, w, h, fill=s.lin([(0, "#8A6A8E"), (1, "#E08A6A")]))
+        s.rect(0, 0, w * 0.28, h, fill="#C9A66B")
+        s.rect(w * 0.72, 0, w * 0.28, h, fill="#B99A7A")
+        for k in range(3):
+            y = h * (0.15 + k * 0.3)
+            s.path(f"M{f(w * 0.28)},{f(y + 40)}Q{f(w * 0.5)},{f(y - 30)} {f(w * 0.72)},{f(y + 40)}V{f(y + 60)}Q{f(w * 0.5)},{f(y - 10)} {f(w * 0.28)},{f(y + 60)}Z", fill="#A8804E")
+        for k in range(6):
+            s.rect(w * 0.28, h * (0.72 + k * 0.05), w * 0.44, h * 0.05, fill="#D9BF8C" if k % 2 else "#C9A66B")
+        with s.group(transform=f"rotate(-25 {f(w * 0.5)} {f(h * 0.6)})"):
+            cross(s, w * 0.5, h * 0.85, 200, "#5A3A22")
+        figure(s, w * 0.46, h * 0.95, 120, robe="#F4EEE2")
     else:
         # towns in hills: nazareth, cana, tabgha, well, jericho, bethany
         hills(s, w, h, h * 0.55, 28, far, i, 1.2)
