@@ -465,21 +465,22 @@ void DrawMotif(Svg& s, Rng& r, Motif m, double x, double y, double k, const Pale
       break;
     }
     case Motif::Water: {
-      // A river winding from the far hills to the front, with reeds on its bank.
-      s.Add("<path d=\"M%.1f,%.1fC%.1f,%.1f %.1f,%.1f %.1f,%.1fL%.1f,%.1fC%.1f,%.1f %.1f,%.1f %.1f,%.1fZ\" fill=\"%s\"/>",
-            x - 20 * k, y - 20 * k, x + 120 * k, y + 30 * k, x - 220 * k, y + 70 * k, x - 60 * k, y + 140 * k,
-            x + 120 * k, y + 140 * k, x - 60 * k, y + 70 * k, x + 220 * k, y + 30 * k, x + 20 * k, y - 20 * k,
-            s.Lin("#BFD5EE", "#3A6FB8").c_str());
+      // A river coming from the far hills, widening to the front, with reeds on both banks.
+      s.Add("<path d=\"M%.1f,%.1fC%.1f,%.1f %.1f,%.1f %.1f,%dL%.1f,%dC%.1f,%.1f %.1f,%.1f %.1f,%.1fZ\" fill=\"%s\"/>",
+            x - 12 * k, y + 5 * k, x - 70 * k, y + 50 * k, x + 90 * k, y + 90 * k, x - 150 * k, kBannerHeight,
+            x + 190 * k, kBannerHeight, x + 170 * k, y + 90 * k, x + 20 * k, y + 50 * k, x + 12 * k, y + 5 * k,
+            s.Lin("#DDEEF8", "#3A6FB8").c_str());
       for (int i = 0; i < 5; ++i)
         s.Add("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#FFFFFF\" stroke-width=\"3\" opacity=\"0.6\" "
               "stroke-linecap=\"round\"/>",
-              x - 30 * k + i * 12 * k, y + 20 * k + i * 24 * k, x + 10 * k + i * 14 * k, y + 20 * k + i * 24 * k);
-      for (int i = 0; i < 7; ++i) {
-        double rx = x + 90 * k + i * 16 * k, rh = r.Uniform(60, 100) * k;
-        s.Add("<path d=\"M%.1f,%.1fq%.1f,%.1f %.1f,%.1f\" fill=\"none\" stroke=\"#5E8B4A\" stroke-width=\"%.1f\" "
-              "stroke-linecap=\"round\"/>",
-              rx, y + 120 * k, 4 * k, -rh * 0.6, r.Uniform(-10, 14) * k, -rh, 5 * k);
-      }
+              x - 10 * k + i * 3 * k, y + 40 * k + i * 26 * k, x + 14 * k + i * 9 * k, y + 40 * k + i * 26 * k);
+      for (int side : {-1, 1})
+        for (int i = 0; i < 6; ++i) {
+          double rx = x + side * (150 + i * 14) * k, rh = r.Uniform(50, 90) * k;
+          s.Add("<path d=\"M%.1f,%.1fq%.1f,%.1f %.1f,%.1f\" fill=\"none\" stroke=\"#5E8B4A\" stroke-width=\"%.1f\" "
+                "stroke-linecap=\"round\"/>",
+                rx, y + 140 * k, 4 * k, -rh * 0.6, r.Uniform(-10, 14) * k, -rh, 5 * k);
+        }
       break;
     }
     case Motif::Jars: {
