@@ -92,13 +92,14 @@ def chest(s, cx, cy, w, q, open_=False):
     bh = h * 0.62
     s.shadow(cx, y0 + bh + w * 0.03, w * 0.55, w * 0.07)
     if open_:
-        s.glow(cx, y0, w * 0.75, GLOW, 0.95)
+        s.glow(cx, y0, min(w * 0.75, cx - 2, y0 - 2), GLOW, 0.95)
+        reach = min(w * 0.95, y0 - 4)
         for i in range(7):
             a = -90 + (i - 3) * 17
             ax, ay = math.cos(math.radians(a)), math.sin(math.radians(a))
             bx, by = math.cos(math.radians(a + 5)), math.sin(math.radians(a + 5))
-            s.poly([(cx - w * 0.05, y0), (cx + ax * w * 0.95, y0 + ay * w * 0.95),
-                    (cx + bx * w * 0.95, y0 + by * w * 0.95), (cx + w * 0.05, y0)],
+            s.poly([(cx - w * 0.05, y0), (cx + ax * reach, y0 + ay * reach),
+                    (cx + bx * reach, y0 + by * reach), (cx + w * 0.05, y0)],
                    fill=s.lin([(0, GLOW, 0.85), (1, GLOW, 0)], x1=0.5, y1=1, x2=0.5, y2=0), opacity=0.8)
     # body
     s.path(rrect_d(x0, y0, w, bh, w * 0.07), fill=s.lin([(0, c["body"][0]), (1, c["body"][1])]),

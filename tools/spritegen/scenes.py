@@ -215,10 +215,10 @@ def bethlehem_star(s, x, y, r):
 
 
 # -- logo ----------------------------------------------------------------------------------
-def lamp(s, cx, cy, r, flame=True):
+def lamp(s, cx, cy, r, flame=True, glow_r=None):
     """Clay oil lamp, the game's emblem."""
     if flame:
-        s.glow(cx + r * 0.55, cy - r * 0.7, r * 1.6, GLOW, 0.9)
+        s.glow(cx + r * 0.55, cy - r * 0.7, glow_r or r * 1.6, GLOW, 0.9)
         s.path(flame_d(cx + r * 0.62, cy - r * 0.22, r * 1.15, r * 0.62), fill=s.lin([(0, "#FFF1A8"), (0.6, FLAME), (1, FLAME_D)]))
         s.path(flame_d(cx + r * 0.62, cy - r * 0.26, r * 0.6, r * 0.32), fill=WHITE, opacity=0.9)
     s.path(f"M{f(cx - r * 1.25)},{f(cy - r * 0.05)}Q{f(cx - r * 0.4)},{f(cy - r * 0.4)} {f(cx + r * 0.35)},{f(cy - r * 0.22)}"
@@ -233,8 +233,8 @@ def lamp(s, cx, cy, r, flame=True):
 
 
 def logo(s, w, h):
-    s.glow(w / 2, h * 0.5, w * 0.5, "#FFF1C1", 0.25)
-    lamp(s, w / 2 - 20, h * 0.3, 88)
+    s.glow_ellipse(w / 2, h * 0.5, w * 0.49, h * 0.49, "#FFF1C1", 0.14)
+    lamp(s, w / 2 - 20, h * 0.36, 80, glow_r=min(h * 0.36 - 4, 130))
     size = 150
     base = h * 0.82
     s.text("Lamplight", w / 2, base + 10, size, fill=NIGHT, stroke=NIGHT, stroke_w=26)
@@ -313,8 +313,8 @@ def stage_dot(s, passed):
 
 def marker(s, w, h):
     c = w / 2
-    s.glow(c, h * 0.45, w * 0.5, GLOW, 0.6)
-    lamp(s, c - 6, h * 0.58, 36)
+    s.glow(c, h * 0.5, w * 0.48, GLOW, 0.6)
+    lamp(s, c - 6, h * 0.6, 36)
 
 
 def gold_frame(s, w, h):

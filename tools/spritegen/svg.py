@@ -100,6 +100,9 @@ class Svg:
         self.circle(cx, cy, r, fill=self.rad([(0, colour, alpha), (0.45, colour, alpha * 0.45),
                                               (1, colour, 0)]))
 
+    def glow_ellipse(self, cx, cy, rx, ry, colour, alpha=0.8):
+        self.ellipse(cx, cy, rx, ry, fill=self.rad([(0, colour, alpha), (0.45, colour, alpha * 0.45), (1, colour, 0)]))
+
     def shadow(self, cx, cy, rx, ry, alpha=0.28):
         self.ellipse(cx, cy, rx, ry, fill=self.rad([(0, "#0A1630", alpha), (0.6, "#0A1630", alpha * 0.6),
                                                     (1, "#0A1630", 0)]))
