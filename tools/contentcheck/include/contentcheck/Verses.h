@@ -1,0 +1,75 @@
+#pragma once
+// Quoted Bible verses against the text of the translation they cite. A citation carries its
+// translation as a tag players see as attribution: "Luke 2:4 (KJV)", "Psalm 23:1 (WEB)".
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "contentcheck/Report.h"
+
+namespace contentcheck {
+
+struct Citation {
+    std::string book;  // "John", "1 Corinthians", "Song of Solomon"
+    int chapter = 0;
+    int firstVerse = 0;
+    int lastVerse = 0;        // equal to firstVerse for one verse
+    std::string translation;  // "KJV" or "WEB"
+
+    std::string Reference() const;  // "John 3:16" or "John 3:16-17"
+};
+
+// "Book chapter:verse[-verse] (KJV|WEB)"; nothing for any other form or translation.
+std::optional<Citation> ParseCitation(std::string_view text);
+
+// One verse as the Bible program prints it: its label ("Psalms 23") and text.
+struct PrintedVerse {
+    std::string book;
+    int chapter = 0;
+    int verse = 0;
+    std::string text;
+};
+
+// Splits the plain output of diatheke into verses: each starts with "Book c:v:", lines that
+// follow belong to it (poetry), lines before the first label (a psalm's heading) and the
+// closing "(module)" line are dropped, and so is the paragraph mark "¶".
+std::vector<PrintedVerse> ParseDiathekeOutput(std::string_view out);
+
+// Whether the printed book is the one asked for, spelled as diatheke spells it ("Psalms" for
+// "Psalm", "I Corinthians" for "1 Corinthians", "Revelation of John" for "Revelation").
+bool SameBook(std::string_view asked, std::string_view printed);
+
+// The form two quotes are compared in: spacing ignored (the module text loses spaces next to
+// its footnote marks), double quotation marks dropped (the game wraps a verse in its own) and
+// single curly quotes read as the apostrophe.
+std::string NormaliseVerse(std::string_view text);
+
+class VerseSource {
+public:
+    virtual ~VerseSource() = default;
+    // The text of the cited verses, or nothing when the source has no such passage.
+    virtual std::optional<std::string> Text(const Citation& citation) = 0;
+};
+
+// The installed diatheke with the KJV and WEB modules of the setup script.
+class DiathekeSource : public VerseSource {
+public:
+    // Probes both modules once; false when diatheke or a module is missing.
+    bool Available();
+    std::optional<std::string> Text(const Citation& citation) override;
+
+    static const char* ModuleFor(std::string_view translation);  // nullptr when unknown
+};
+
+struct Quote {
+    std::string where;
+    std::string citation;  // as the table writes it
+    std::string text;
+};
+
+// Every quote must carry a citation ParseCitation accepts and match its text.
+// Returns the number of quotes compared.
+size_t CheckQuotes(const std::vector<Quote>& quotes, VerseSource& source, Report& report);
+
+}  // namespace contentcheck

@@ -1,0 +1,196 @@
+#include "contentcheck/Verses.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+
+#include "engine/platform/ChildProcess.h"
+
+namespace contentcheck {
+namespace {
+
+std::string Lower(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return r;
+}
+
+std::string CollapseSpaces(std::string_view s) {
+    std::string r;
+    bool space = false;
+    for (char c : s) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            space = !r.empty();
+            continue;
+        }
+        if (space) r += ' ';
+        space = false;
+        r += c;
+    }
+    return r;
+}
+
+void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
+    for (size_t pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size())) {
+        s.replace(pos, from.size(), to);
+    }
+}
+
+// The program's path on PATH, or "" when it is not installed.
+std::string FindProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string_view dirs = path ? path : "/usr/bin:/bin";
+    while (!dirs.empty()) {
+        const size_t colon = dirs.find(':');
+        const std::string dir(dirs.substr(0, colon));
+        dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
+        if (dir.empty()) continue;
+        const std::filesystem::path candidate = std::filesystem::path(dir) / name;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string Citation::Reference() const {
+    std::string r = book + " " + std::to_string(chapter) + ":" + std::to_string(firstVerse);
+    if (lastVerse != firstVerse) r += "-" + std::to_string(lastVerse);
+    return r;
+}
+
+std::optional<Citation> ParseCitation(std::string_view text) {
+    static const std::regex re(R"(^((?:[1-3] )?[A-Z][a-z]+(?: of [A-Z][a-z]+)?) (\d{1,3}):(\d{1,3})(?:-(\d{1,3}))? \((KJV|WEB)\)$)");
+    std::match_results<std::string_view::const_iterator> m;
+    if (!std::regex_match(text.begin(), text.end(), m, re)) return std::nullopt;
+    Citation c;
+    c.book = m[1].str();
+    c.chapter = std::stoi(m[2].str());
+    c.firstVerse = std::stoi(m[3].str());
+    c.lastVerse = m[4].matched ? std::stoi(m[4].str()) : c.firstVerse;
+    c.translation = m[5].str();
+    if (c.chapter < 1 || c.firstVerse < 1 || c.lastVerse < c.firstVerse) return std::nullopt;
+    return c;
+}
+
+std::vector<PrintedVerse> ParseDiathekeOutput(std::string_view out) {
+    static const std::regex label(R"(^\s*((?:[1-3I]+ )?[A-Za-z][A-Za-z ]*?) (\d+):(\d+):(.*)$)");
+    static const std::regex module(R"(^\s*\([A-Za-z0-9_]+\)\s*$)");
+    std::vector<PrintedVerse> verses;
+    size_t start = 0;
+    while (start <= out.size()) {
+        size_t end = out.find('\n', start);
+        if (end == std::string_view::npos) end = out.size();
+        const std::string line(out.substr(start, end - start));
+        start = end + 1;
+        std::smatch m;
+        if (std::regex_match(line, m, label)) {
+            verses.push_back({m[1].str(), std::stoi(m[2].str()), std::stoi(m[3].str()), m[4].str()});
+        } else if (!verses.empty() && !std::regex_match(line, module)) {
+            verses.back().text += " " + line;
+        }
+        if (end == out.size()) break;
+    }
+    for (PrintedVerse& v : verses) {
+        ReplaceAll(v.text, "¶", " ");
+        v.text = CollapseSpaces(v.text);
+    }
+    return verses;
+}
+
+bool SameBook(std::string_view asked, std::string_view printed) {
+    std::string p = Lower(printed);
+    static const std::pair<const char*, const char*> numerals[] = {{"iii ", "3 "}, {"ii ", "2 "}, {"i ", "1 "}};
+    for (const auto& [roman, digit] : numerals) {
+        if (p.rfind(roman, 0) == 0) {
+            p = digit + p.substr(std::string_view(roman).size());
+            break;
+        }
+    }
+    const std::string a = Lower(asked);
+    if (p == a) return true;
+    // "psalms" for "psalm"; "revelation of john" for "revelation".
+    return p.rfind(a, 0) == 0 && (p.size() == a.size() + 1 ? p.back() == 's' : p.compare(a.size(), 1, " ") == 0);
+}
+
+std::string NormaliseVerse(std::string_view text) {
+    std::string s(text);
+    for (const char* q : {"\u201C", "\u201D", "\u201E", "\"", "\u00AB", "\u00BB"}) ReplaceAll(s, q, "");
+    for (const char* q : {"\u2018", "\u2019", "\u201A", "`"}) ReplaceAll(s, q, "'");
+    ReplaceAll(s, "\u00A0", " ");
+    std::string r;
+    for (char c : s) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') r += c;
+    }
+    return r;
+}
+
+const char* DiathekeSource::ModuleFor(std::string_view translation) {
+    if (translation == "KJV") return "engKJV2006eb";
+    if (translation == "WEB") return "engWEB2015eb";
+    return nullptr;
+}
+
+bool DiathekeSource::Available() {
+    for (const char* tag : {"KJV", "WEB"}) {
+        auto text = Text(*ParseCitation(std::string("John 11:35 (") + tag + ")"));
+        if (!text || NormaliseVerse(*text) != "Jesuswept.") return false;
+    }
+    return true;
+}
+
+std::optional<std::string> DiathekeSource::Text(const Citation& citation) {
+    const char* module = ModuleFor(citation.translation);
+    if (!module) return std::nullopt;
+    const std::string program = FindProgram("diatheke");
+    if (program.empty()) return std::nullopt;
+    engine::platform::ChildProcess child;
+    std::string error;
+    if (!child.Start(program, {"diatheke", "-b", module, "-f", "plain", "-k", citation.Reference()}, error)) {
+        return std::nullopt;
+    }
+    const std::string out = child.ReadRest();
+    if (child.Wait() != 0) return std::nullopt;
+    // diatheke answers an unknown book or verse with some other passage, so the labels it
+    // prints must be exactly the verses asked for.
+    const std::vector<PrintedVerse> verses = ParseDiathekeOutput(out);
+    if (verses.size() != static_cast<size_t>(citation.lastVerse - citation.firstVerse + 1)) return std::nullopt;
+    std::string text;
+    for (size_t i = 0; i < verses.size(); ++i) {
+        const PrintedVerse& v = verses[i];
+        if (!SameBook(citation.book, v.book) || v.chapter != citation.chapter ||
+            v.verse != citation.firstVerse + static_cast<int>(i)) {
+            return std::nullopt;
+        }
+        text += (i ? " " : "") + v.text;
+    }
+    return text;
+}
+
+size_t CheckQuotes(const std::vector<Quote>& quotes, VerseSource& source, Report& report) {
+    size_t compared = 0;
+    for (const Quote& q : quotes) {
+        const auto citation = ParseCitation(q.citation);
+        if (!citation) {
+            report.Fail(q.where, "\"" + q.citation +
+                                     "\" is not a citation with its translation, like \"John 3:16 (KJV)\" or (WEB)");
+            continue;
+        }
+        const auto text = source.Text(*citation);
+        if (!text) {
+            report.Fail(q.where, "the " + citation->translation + " has no passage " + citation->Reference());
+            continue;
+        }
+        ++compared;
+        if (NormaliseVerse(*text) != NormaliseVerse(q.text)) {
+            report.Fail(q.where, "the text differs from " + citation->Reference() + " in the " +
+                                     citation->translation + ", which reads: " + *text);
+        }
+    }
+    return compared;
+}
+
+}  // namespace contentcheck
