@@ -5,7 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+
+#include "tablegen/Schema.h"
+#include "tablegen/TableWriter.h"
 
 using namespace contentcheck;
 using ::testing::HasSubstr;
@@ -94,6 +98,101 @@ TEST_F(Staging, UsageErrorsAreRefused) {
 TEST_F(Staging, TablesThatDoNotLoadAreReported) {
     EXPECT_EQ(Run({"--no-verses", "--tables", dir_.string()}), 1);
     EXPECT_THAT(err_.str(), HasSubstr("the tables do not load: cannot read"));
+}
+
+}  // namespace
+
+namespace {
+
+class FixedVerses : public VerseSource {
+public:
+    std::optional<std::string> Text(const Citation& c) override {
+        if (c.Reference() == "John 11:35") return std::string("Jesus wept.");
+        return std::nullopt;
+    }
+};
+
+// Spreadsheets compiled by the real table compiler, then checked as the build checks the game's.
+class CompiledTables : public Staging {
+protected:
+    void Compile(const std::map<std::string, std::string>& sheets) {
+        fs::create_directories(dir_ / "csv");
+        for (const auto& [file, text] : sheets) std::ofstream(dir_ / "csv" / (file + ".csv"), std::ios::binary) << text;
+        std::ostringstream err;
+        ASSERT_TRUE(tablegen::CompileFolder(tablegen::Schema::Game(), (dir_ / "csv").string(), (dir_ / "tables").string(), err))
+            << err.str();
+    }
+    std::map<std::string, std::string> GoodSheets() {
+        return {
+            {"tbquestionconfig",
+             "Id,Question,Pool,Right,Describe\n"
+             "1,Who wept at the grave of Lazarus?,Jesus|Martha|Mary,Jesus,Jesus wept. John 11:35\n"
+             "2,In which village did Lazarus live?,Bethany|Jericho,Bethany,Lazarus was from Bethany. John 11:1\n"},
+            {"tblevelconfig", "Id,QuizNum,BoxImgIdx,CardMulti,CardRate,Gold\n1,2,1,1|2,50|50,0\n"},
+            {"tbprayquestion",
+             "Id,Question,Pool,Right,UnlockLv\n1,Who prayed in the garden?,Jesus|Herod,Jesus,3\n"
+             "2,Who prayed in the belly of the fish?,Jonah|Noah,Jonah,5\n"},
+            {"tbtheway", "Id,Name1,Verse,Name2\n1,John 11:35 (KJV),Jesus wept.,Bethany\n"},
+            {"tbloadingtips", "Id,Name,VERSE\n1,John 11:35 (WEB),Jesus  wept.\n"},
+            {"tbitem", "Id,Name,Des,Icon\n1,Coins,Coins to spend.,Common/imgGold\n"},
+            {"tbsound", "Id,Res,Volume,NoOverlap,NoOverlapTime\nbgm1,bgm1.ogg,1,false,0\n"},
+            {"tbeffect", "Id,Res,Sound\nsparkle,Effect/sparkle,\n"},
+            {"tblanguage", "Id,Ch,En\ncommon_tip,提示,Tip\n"},
+        };
+    }
+    void MakeAssets() {
+        fs::create_directories(dir_ / "Assets/App/Sprite/Common");
+        fs::create_directories(dir_ / "Assets/App/Res/Sound");
+        std::ofstream(dir_ / "Assets/App/Sprite/Common/imgGold.svg") << "<svg/>";
+        std::ofstream(dir_ / "Assets/App/Res/Sound/bgm1.ogg") << "OggS";
+    }
+    std::vector<std::string> Check() {
+        Options options;
+        options.tablesDir = dir_ / "tables";
+        options.assetsDir = dir_ / "Assets";
+        FixedVerses verses;
+        Report report;
+        std::ostringstream out;
+        RunChecks(options, &verses, report, out);
+        summary_ = out.str();
+        std::vector<std::string> lines;
+        for (const auto& f : report.Failures()) lines.push_back(f.where + ": " + f.what);
+        return lines;
+    }
+    std::string summary_;
+};
+
+TEST_F(CompiledTables, GoodContentPasses) {
+    Compile(GoodSheets());
+    MakeAssets();
+    EXPECT_THAT(Check(), ::testing::IsEmpty());
+    EXPECT_THAT(summary_, HasSubstr("tables: 2 level questions in 1 levels, 2 prayer pieces, 1 stations, 1 loading tips"));
+    EXPECT_THAT(summary_, HasSubstr("verses: 2 of 2 quotes compared"));
+}
+
+TEST_F(CompiledTables, EachFaultIsNamedWithItsTableAndId) {
+    auto sheets = GoodSheets();
+    sheets["tbquestionconfig"] =
+        "Id,Question,Pool,Right,Describe\n"
+        "1,Who wept at the grave of Lazarus?,Jesus|Martha|Mary,Peter,Jesus wept. John 11:35\n"
+        "2,In which village did Lazarus live?,Bethany|Jericho,Bethany,Lazarus was from Bethany. John 11:1\n";
+    sheets["tblevelconfig"] = "Id,QuizNum,BoxImgIdx,CardMulti,CardRate,Gold\n1,3,1,1|2,50|50,0\n";
+    sheets["tbprayquestion"] =
+        "Id,Question,Pool,Right,UnlockLv\n1,Who prayed in the garden?,Jesus|Herod,Jesus,5\n"
+        "2,Who prayed in the belly of the fish?,Jonah|Noah,Jonah,3\n";
+    sheets["tbtheway"] = "Id,Name1,Verse,Name2\n1,John 11:35,Jesus wept.,Bethany\n";
+    sheets["tbloadingtips"] = "Id,Name,VERSE\n1,John 11:35 (KJV),Jesus cried.\n";
+    sheets["tbitem"] = "Id,Name,Des,Icon\n1,Coins,Coins to spend.,Common/imgCoin\n";
+    Compile(sheets);
+    MakeAssets();
+    EXPECT_THAT(Check(),
+                ::testing::UnorderedElementsAre(
+                    "tbquestionconfig Id 1: Right \"Peter\" is not among the options",
+                    "tblevelconfig: the QuizNum sum is 3 but there are 2 questions",
+                    "tbprayquestion Id 2: UnlockLv 3 is lower than 5, the level of the piece before",
+                    "tbtheway Id 1: \"John 11:35\" is not a citation with its translation, like \"John 3:16 (KJV)\" or (WEB)",
+                    "tbloadingtips Id 1: the text differs from John 11:35 in the KJV, which reads: Jesus wept.",
+                    "tbitem Id 1: no file Assets/App/Sprite/Common/imgCoin (with .svg or .png)"));
 }
 
 }  // namespace
