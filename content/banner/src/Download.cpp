@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <random>
 #include <system_error>
 
 namespace content {
@@ -54,7 +55,11 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& path, c
                               const std::atomic<bool>* cancel) {
     GlobalInit();
     DownloadResult result;
-    const std::string part = path + ".part";
+    // Each transfer has its own part file: two downloads of one archive at once (two triggers)
+    // must not write into the same file; the rename makes the last complete one the archive.
+    static std::atomic<std::uint64_t> serial{0};
+    const std::string part = path + "." + std::to_string(std::random_device{}()) + "-" +
+                             std::to_string(++serial) + ".part";
     std::error_code ec;
     if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
 

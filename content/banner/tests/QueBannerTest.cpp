@@ -111,7 +111,9 @@ protected:
     // Nothing of archive idx is left in the data folder, and no key is set.
     void ExpectNothingFor(int idx) {
         EXPECT_FALSE(fs::exists(QueBanner::ArchivePath(data.Path(), idx))) << idx;
-        EXPECT_FALSE(fs::exists(QueBanner::ArchivePath(data.Path(), idx) + ".part")) << idx;
+        for (const auto& e : fs::directory_iterator(data.Path())) {
+            EXPECT_NE(e.path().extension(), ".part") << e.path();
+        }
         EXPECT_EQ(keys.count(QueBanner::ZipKey(idx)), 0u) << idx;
         EXPECT_EQ(keys.count(QueBanner::UnzipKey(idx)), 0u) << idx;
     }
@@ -166,6 +168,22 @@ TEST_F(QueBannerRun, FailedDownloadsLeaveNoFileAndNoKey) {
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.logged)) << c.name;
         ExpectNothingFor(c.idx);
     }
+}
+
+TEST_F(QueBannerRun, TwoTriggersForOneArchiveBothEndWithIntactPictures) {
+    BannerServer server;
+    int ends = 0, successes = 0;
+    for (int i = 0; i < 2; ++i) {
+        ctx.Routines().Start(QueBanner::DownloadQueBanner(2, Setup(server.Base()), [&](bool ok) {
+            ++ends;
+            successes += ok ? 1 : 0;
+        }));
+    }
+    EXPECT_TRUE(RunFramesUntil(ctx, [&] { return ends == 2; }));
+    EXPECT_EQ(successes, 2);
+    EXPECT_EQ(ReadFile(data / "QueBanner/2/101.png"), "png-101");
+    EXPECT_EQ(keys[QueBanner::UnzipKey(2)], 1);
+    for (const auto& e : fs::directory_iterator(data.Path())) EXPECT_NE(e.path().extension(), ".part");
 }
 
 TEST_F(QueBannerRun, FileBaseAddressWorksOffline) {

@@ -130,8 +130,8 @@ void Sequence::Render(int, double t, bool jump, bool silent) {
     }
     const bool quiet = silent || jump;
     const double from = lastTime_;
-    // Hold the entries alive: a callback may add to or kill this sequence.
-    const std::shared_ptr<Tween> self = shared_from_this();
+    // Hold the sequence alive while its callbacks run: one of them may drop the last owner.
+    const std::shared_ptr<Tween> self = weak_from_this().lock();
     const std::uint64_t serial = seekSerial_;
     auto interrupted = [&] { return Killed() || serial != seekSerial_; };
 

@@ -1,7 +1,7 @@
 #pragma once
-// HTTP(S) (and file://) downloads to disk with libcurl. The body goes to "<path>.part", which is
-// renamed to <path> only when the transfer completed with a success status; on any failure no
-// file is left behind. HTTP error statuses are failures: an error page is never saved.
+// HTTP(S) (and file://) downloads to disk with libcurl. The body goes to "<path>.<unique>.part",
+// which is renamed to <path> only when the transfer completed with a success status; on any
+// failure no file is left behind. HTTP error statuses are failures: an error page is never saved.
 #include <atomic>
 #include <cstdint>
 #include <memory>

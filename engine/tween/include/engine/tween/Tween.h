@@ -73,7 +73,7 @@ public:
     void Complete();
     // Stops the tween for good; with complete = true it first goes to its end.
     void Kill(bool complete = false);
-    // Moves to a position in seconds (delay included).
+    // Moves to a position in seconds (delay included), then pauses unless andPlay.
     void Goto(float position, bool andPlay = false);
 
     // --- State ---
