@@ -53,6 +53,7 @@ function(lamplight_tests name)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     PROPERTIES LABELS "${ARG_LABELS}"
-               ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LAMPLIGHT_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 60)
+  # The drivers and the source folder reach the tests through the test presets' environment
+  # (a list-valued ENVIRONMENT property does not survive test discovery).
 endfunction()
