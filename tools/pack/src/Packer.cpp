@@ -130,6 +130,7 @@ PackResult BuildPackage(const PackInput& input) {
             continue;  // hidden files and folders are not assets
         }
         if (it->is_directory(ec)) continue;
+        if (p.extension() == ".md") continue;  // notes for the artists, not assets
         const std::string rel = "Assets/" + fs::relative(p, assets).generic_string();
         if (!add(rel, p)) return result;
     }

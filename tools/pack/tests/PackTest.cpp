@@ -50,6 +50,7 @@ struct Tree {
         Put("Assets/App/Res/Sound/click.ogg", std::string(3000, 's'));
         Put("Assets/App/Sprite/Common/btn.svg", "<svg/>");
         Put("Assets/App/Sprite/Common/.hidden", "not an asset");
+        Put("Assets/App/STYLE.md", "notes, not an asset");
         Put("tables/tbsound", std::string("\x01\x02\x00\x03", 4));
         Put("tables/tbitem", "items");
         input.assetsRoot = (root / "Assets").string();
@@ -97,6 +98,7 @@ TEST_F(PackRun, EveryAssetReadsBackByteForByteAndChosenGroupsAreEnciphered) {
         EXPECT_EQ(*bytes, ReadFile(source)) << path;
     }
     EXPECT_FALSE(reader.Has("Assets/App/Sprite/Common/.hidden"));
+    EXPECT_FALSE(reader.Has("Assets/App/STYLE.md"));
     // Both tables share one file; the tables and the panels are enciphered, the rest plain.
     EXPECT_EQ(reader.FileOf("Assets/App/Script/LubanGen/Data/tbsound"), "tables.bundle");
     EXPECT_EQ(reader.FileOf("Assets/App/Script/LubanGen/Data/tbitem"), "tables.bundle");
