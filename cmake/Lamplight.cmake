@@ -57,3 +57,15 @@ function(lamplight_tests name)
   # The drivers and the source folder reach the tests through the test presets' environment
   # (a list-valued ENVIRONMENT property does not survive test discovery).
 endfunction()
+
+# lamplight_add_submodules() — adds every sub-folder of the current folder that has a
+# CMakeLists.txt, in name order: a layer folder whose modules come and go without edits here.
+function(lamplight_add_submodules)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
