@@ -106,6 +106,14 @@ TEST(BannerGenRender, DeterministicVariedWithRoundCorners) {
   EXPECT_EQ(alpha(kBannerWidth - 1, kBannerHeight - 1), 0);
   EXPECT_EQ(alpha(kBannerWidth / 2, kBannerHeight / 2), 255);
   EXPECT_EQ(alpha(kBannerWidth / 2, 1), 255);
+  // Colours carry 6 bits: the low two bits repeat the top two, so flat runs pack well.
+  int off = 0;
+  for (int y = 0; y < a->h; y += 7)
+    for (int x = 0; x < a->w * 4; x += 5) {
+      uint8_t v = static_cast<uint8_t*>(a->pixels)[y * a->pitch + x];
+      if (x % 4 != 3 && (v & 3) != (v >> 6)) ++off;
+    }
+  EXPECT_EQ(off, 0);
 }
 
 TEST(BannerGenCsv, QuotedFieldsAndClearErrors) {

@@ -22,7 +22,8 @@ using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 // The banner of question id as SVG markup (shapes and gradients only; no text).
 std::string BannerSvg(int id, const Theme& theme);
 
-// Rasterises markup at width × height into an RGBA32 surface with rounded, transparent corners.
+// Rasterises markup at width × height into an RGBA32 surface with rounded, transparent corners
+// and colour channels kept to 6 bits (smaller PNGs).
 // Null on failure (SDL_GetError() says why).
 Surface Rasterise(const std::string& svg, int width = kBannerWidth, int height = kBannerHeight, int cornerRadius = 36);
 
