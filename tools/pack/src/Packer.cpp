@@ -88,7 +88,8 @@ std::string GroupOf(std::string_view assetPath) {
     if (at(1) == "App" && at(2) == "Sprite") return at(3).empty() ? "sprites" : "sprites_" + Lower(at(3));
     std::string group;
     for (std::size_t i = (at(1) == "App" ? 2 : 1); i < folders.size() && i < 4; ++i) {
-        group += (group.empty() ? "" : "_") + Lower(folders[i]);
+        if (!group.empty()) group += '_';
+        group += Lower(folders[i]);
     }
     return group.empty() ? "root" : group;
 }
