@@ -234,7 +234,7 @@ def lamp(s, cx, cy, r, flame=True, glow_r=None):
 
 def logo(s, w, h):
     s.glow_ellipse(w / 2, h * 0.5, w * 0.49, h * 0.49, "#FFF1C1", 0.14)
-    lamp(s, w / 2 - 20, h * 0.36, 80, glow_r=min(h * 0.36 - 4, 130))
+    lamp(s, w / 2 - 24, h * 0.37, 100, glow_r=min(h * 0.37 - 4, 150))
     size = 150
     base = h * 0.82
     s.text("Lamplight", w / 2, base + 10, size, fill=NIGHT, stroke=NIGHT, stroke_w=26)

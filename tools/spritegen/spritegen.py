@@ -64,13 +64,13 @@ def _(s):
 
 def adfree_title(s, money):
     I.ribbon(s, 320, 150, 620, 110)
-    s.glow(320, 80, 120, GLOW, 0.8)
+    s.glow(320, 90, 88, GLOW, 0.8)
     if money == "gold":
-        for dx, dy, r in [(-70, 10, 40), (70, 10, 40), (-35, -10, 44), (35, -10, 44), (0, -30, 50)]:
-            I.coin(s, 320 + dx, 80 + dy, r)
+        for dx, dy, r in [(-84, 22, 46), (84, 22, 46), (-42, 2, 50), (42, 2, 50), (0, -14, 56)]:
+            I.coin(s, 320 + dx, 90 + dy, r)
     else:
-        for dx, dy, r in [(-75, 12, 38), (75, 12, 38), (0, -25, 56)]:
-            I.gem(s, 320 + dx, 80 + dy, r)
+        for dx, dy, r in [(-88, 24, 44), (88, 24, 44), (0, -8, 64)]:
+            I.gem(s, 320 + dx, 90 + dy, r)
     I.sparkle(s, 450, 40, 18)
     I.sparkle(s, 190, 55, 12)
 
