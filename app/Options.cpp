@@ -8,7 +8,8 @@ namespace app {
 const char* Usage() {
     return "usage: lamplight [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE]\n"
            "                 [--data-dir DIR] [--env Develop|Beta|PreRelease|Release]\n"
-           "                 [--now \"YYYY-MM-DD HH:MM:SS\"] [--editor] [--size WxH]\n";
+           "                 [--now \"YYYY-MM-DD HH:MM:SS\"] [--editor] [--size WxH]\n"
+           "                 [--preview LAYOUT]\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -67,6 +68,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             const char* v = value("\"YYYY-MM-DD HH:MM:SS\"");
             if (!v) return std::nullopt;
             o.now = v;
+        } else if (arg == "--preview") {
+            const char* v = value("a layout path (\"Assets/…/X.prefab\")");
+            if (!v) return std::nullopt;
+            o.preview = v;
         } else if (arg == "--size") {
             const char* v = value("WxH");
             if (!v) return std::nullopt;

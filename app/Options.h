@@ -13,6 +13,7 @@ struct Options {
     frame::GameManager::Settings game;
     std::string dataDir;
     std::string now;  // "YYYY-MM-DD HH:MM:SS", local time
+    std::string preview;  // a layout shown alone instead of the game
     bool help = false;
 };
 

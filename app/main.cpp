@@ -5,7 +5,11 @@
 #include "engine/App.h"
 #include "engine/Context.h"
 #include "engine/Log.h"
+#include "engine/input/EventSystem.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/prefab/Prefab.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIRuntime.h"
 #include "frame/GameManager.h"
 #include "player/Role.h"
 
@@ -34,7 +38,31 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    context.Get<engine::UIRuntime>().Attach(app);
+
+    if (!options->preview.empty()) {
+        // One layout alone, on a canvas of its own when it brings none.
+        engine::World& world = context.Get<engine::World>();
+        std::string loadError;
+        auto layout = context.Get<engine::PrefabLoader>().Load(options->preview, &loadError);
+        if (!layout) {
+            std::fprintf(stderr, "lamplight: --preview: %s\n", loadError.c_str());
+            return 1;
+        }
+        if (layout->Root().GetComponent<engine::Canvas>()) {
+            layout->Instantiate(nullptr);
+        } else {
+            engine::GameObject& root = world.Create("Preview");
+            root.Rect().SetAnchors({0, 0}, {1, 1});
+            root.Rect().SetSizeDelta({0, 0});
+            root.AddComponent<engine::Canvas>();
+            layout->Instantiate(&root);
+        }
+        return app.Run();
+    }
+
     frame::GameManager& game = frame::GameManager::Create(options->game);
+    game.resetAllInputs = [] { engine::EventSystem::Current().Reset(); };
     app.onFocusChanged = [&game](bool focus) { game.OnApplicationFocus(focus); };
     app.onPauseChanged = [&game](bool pause) { game.OnApplicationPause(pause); };
     Role::Instance();  // loads (or on the first start creates) the profile and the bag

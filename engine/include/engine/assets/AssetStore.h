@@ -1,0 +1,96 @@
+#pragma once
+// Assets by the paths the game uses ("Assets/App/Sprite/…"). Where the bytes come from is an
+// AssetSource: the source tree in play mode 0, packages later. Loaded assets are shared through
+// ref-counted handles (shared_ptr); the store keeps only weak references, so an asset is freed
+// when its last handle goes. A Context service.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace engine {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class AssetSource {
+public:
+    virtual ~AssetSource() = default;
+    virtual std::optional<Bytes> Read(const std::string& path) = 0;
+    virtual bool Exists(const std::string& path) = 0;
+};
+
+// Reads "Assets/…" paths below a folder of the file system.
+class FolderAssetSource : public AssetSource {
+public:
+    explicit FolderAssetSource(std::string root) : root_(std::move(root)) {}
+    std::optional<Bytes> Read(const std::string& path) override;
+    bool Exists(const std::string& path) override;
+    const std::string& Root() const { return root_; }
+
+private:
+    std::string Resolve(const std::string& path) const;
+    std::string root_;
+};
+
+// A picture: PNG (decoded once) or SVG (kept as text, rasterised at the size it is drawn).
+class Sprite {
+public:
+    ~Sprite();
+    const std::string& Path() const { return path_; }
+    bool IsSvg() const { return svg_; }
+    // The picture's own size in pixels (an SVG's declared size).
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const Bytes& Data() const { return bytes_; }
+    // The decoded picture at its own size, RGBA32.
+    SDL_Surface* Surface() const { return surface_; }
+    // Alpha 0..1 at normalised coordinates (0,0 bottom-left); 1 outside the picture data.
+    float AlphaAt(float u, float v) const;
+    // Decodes the picture at the given size (an SVG is rasterised there); the caller frees it.
+    SDL_Surface* Rasterise(int width, int height) const;
+
+    static std::shared_ptr<Sprite> Decode(std::string path, Bytes bytes, std::string& error);
+
+private:
+    Sprite() = default;
+    std::string path_;
+    bool svg_ = false;
+    Bytes bytes_;
+    int width_ = 0, height_ = 0;
+    SDL_Surface* surface_ = nullptr;
+};
+
+class AssetStore {
+public:
+    AssetStore();
+    ~AssetStore();
+    AssetStore(const AssetStore&) = delete;
+    AssetStore& operator=(const AssetStore&) = delete;
+
+    void SetSource(std::unique_ptr<AssetSource> source);
+    AssetSource& Source() { return *source_; }
+    bool Exists(const std::string& path) { return source_->Exists(path); }
+
+    // Null (and the reason logged once per path) when missing or undecodable.
+    std::shared_ptr<const Bytes> LoadBytes(const std::string& path);
+    std::shared_ptr<Sprite> LoadSprite(const std::string& path);
+    // Completes on a later frame (posted to the main thread), like a package load.
+    void LoadSpriteAsync(const std::string& path, std::function<void(std::shared_ptr<Sprite>)> done);
+
+    // The folder holding "Assets/": LAMPLIGHT_SOURCE_DIR when set, else the first parent of the
+    // working folder or of the executable's folder that has one; "." when none has.
+    static std::string FindSourceRoot();
+
+private:
+    std::unique_ptr<AssetSource> source_;
+    std::unordered_map<std::string, std::weak_ptr<const Bytes>> bytes_;
+    std::unordered_map<std::string, std::weak_ptr<Sprite>> sprites_;
+    std::unordered_map<std::string, bool> reported_;
+};
+
+}  // namespace engine

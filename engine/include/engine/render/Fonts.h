@@ -1,0 +1,93 @@
+#pragma once
+// Fonts by asset path and pixel size, each with a glyph atlas: glyphs are rasterised once by
+// SDL_ttf into atlas pages and drawn as textured quads, so changing a label's text costs a
+// layout, not a raster. A Context service.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/assets/AssetStore.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+struct GlyphInfo {
+    int page = -1;        // atlas page; -1 for glyphs with no pixels (space)
+    int x = 0, y = 0;     // cell in the page, in pixels
+    int w = 0, h = 0;     // the cell: advance wide (or more), line height tall
+    int advance = 0;
+    int offsetX = 0;      // where the cell starts relative to the pen
+};
+
+class FontFace {
+public:
+    FontFace(std::shared_ptr<const Bytes> bytes, int pixelSize, bool synthBold);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    bool Valid() const { return font_ != nullptr; }
+    int PixelSize() const { return size_; }
+    int Ascent() const { return ascent_; }
+    int Descent() const { return descent_; }  // negative
+    int LineSkip() const { return lineSkip_; }
+    int Height() const { return height_; }
+    // Advance of a code point (cached), without rasterising it.
+    int Advance(std::uint32_t cp);
+    int Kerning(std::uint32_t a, std::uint32_t b);
+    // The glyph's atlas cell, rasterised on first use.
+    const GlyphInfo& Glyph(std::uint32_t cp);
+
+    // The texture of an atlas page for this renderer (uploaded when glyphs were added).
+    SDL_Texture* PageTexture(SDL_Renderer* renderer, int page);
+    int PageSize() const { return kPage; }
+    size_t GlyphCount() const { return glyphs_.size(); }
+
+private:
+    static constexpr int kPage = 1024;
+    struct Page {
+        SDL_Surface* surface = nullptr;
+        SDL_Texture* texture = nullptr;
+        SDL_Renderer* owner = nullptr;
+        bool dirty = true;
+        int penX = 0, penY = 0, rowH = 0;
+    };
+    std::shared_ptr<const Bytes> bytes_;
+    TTF_Font* font_ = nullptr;
+    int size_;
+    int ascent_ = 0, descent_ = 0, lineSkip_ = 0, height_ = 0;
+    std::unordered_map<std::uint32_t, GlyphInfo> glyphs_;
+    std::unordered_map<std::uint32_t, int> advances_;
+    std::vector<Page> pages_;
+};
+
+class FontStore {
+public:
+    FontStore();
+    ~FontStore();
+    FontStore(const FontStore&) = delete;
+    FontStore& operator=(const FontStore&) = delete;
+
+    // The face of the font at `path` (an asset path) at a pixel size; bold picks the family's
+    // "-Bold" file when there is one, else emboldens. Null when the font cannot be loaded.
+    FontFace* Face(const std::string& path, int pixelSize, bool bold = false);
+    // The font used when a label names none.
+    static constexpr const char* kDefaultFont = "Assets/App/Font/Quicksand-Medium.ttf";
+    // Frees every texture (the renderer is going away).
+    void ReleaseTextures();
+
+private:
+    std::string BoldPath(const std::string& path);
+    std::map<std::tuple<std::string, int, bool>, std::unique_ptr<FontFace>> faces_;
+    std::unordered_map<std::string, std::string> boldPaths_;
+    bool ttfStarted_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+// Draws the scene's canvases on an SDL renderer (a window's, or the software renderer of a
+// headless surface): the 1080 x 1920 reference space is scaled to fit the output and centred
+// (letterboxed); every graphic goes out as SDL_RenderGeometry triangles. Picture textures are
+// cached per picture, raster size and material; glyphs come from the font atlases.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/World.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/Graphic.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+// Reference space ↔ output pixels.
+struct ScreenMapping {
+    int pixelWidth = 540, pixelHeight = 960;
+    float scale = 0.5f;             // pixels per reference unit
+    float offsetX = 0, offsetY = 0; // the letterbox
+    static ScreenMapping For(int pixelWidth, int pixelHeight);
+    Vec2 ToScreen(Vec2 ref) const { return {offsetX + ref.x * scale, offsetY + (ReferenceSpace::Height - ref.y) * scale}; }
+    Vec2 ToReference(Vec2 px) const { return {(px.x - offsetX) / scale, ReferenceSpace::Height - (px.y - offsetY) / scale}; }
+};
+
+// The current mapping, kept by the renderer and read by the input system. A Context service.
+struct Screen {
+    ScreenMapping mapping = ScreenMapping::For(540, 960);
+};
+
+class UIRenderer {
+public:
+    UIRenderer();
+    ~UIRenderer();
+    UIRenderer(const UIRenderer&) = delete;
+    UIRenderer& operator=(const UIRenderer&) = delete;
+
+    // Collect + Build + Submit.
+    void Draw(const World& world, SDL_Renderer* renderer);
+    // The steps apart (the benchmarks time them): the draw order, the meshes in screen pixels,
+    // and the hand-over to SDL.
+    void Collect(const World& world, SDL_Renderer* renderer);
+    void Build();
+    void Submit(SDL_Renderer* renderer);
+
+    struct Stats {
+        int graphics = 0, batches = 0, vertices = 0, textureUploads = 0;
+    };
+    const Stats& LastStats() const { return stats_; }
+    size_t CachedTextures() const { return textures_.size(); }
+    void ReleaseTextures();
+
+private:
+    struct Prepared {
+        SDL_Texture* texture;
+        TextureSource source;
+        bool clipped;
+        Rect clip;
+        size_t first, count, firstIndex, indexCount;
+    };
+    struct CachedTexture {
+        SDL_Texture* texture;
+        std::uint64_t lastFrame;
+    };
+    SDL_Texture* Resolve(SDL_Renderer* r, const TextureSource& src);
+
+    std::vector<DrawItem> items_;
+    GraphicMesh scratch_;
+    std::vector<Prepared> prepared_;
+    std::vector<float> xy_;
+    std::vector<std::uint8_t> colours_;
+    std::vector<float> uv_;
+    std::vector<int> indices_;
+    std::unordered_map<std::string, CachedTexture> textures_;
+    SDL_Renderer* owner_ = nullptr;
+    std::uint64_t frame_ = 0;
+    Stats stats_;
+    ScreenMapping mapping_;
+};
+
+}  // namespace engine

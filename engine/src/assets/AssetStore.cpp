@@ -1,0 +1,163 @@
+#include "engine/assets/AssetStore.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Context.h"
+#include "engine/Log.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+std::string FolderAssetSource::Resolve(const std::string& path) const {
+    // Only relative paths without ".." segments stay inside the asset folder.
+    fs::path p(path);
+    if (p.is_absolute()) return {};
+    for (auto& seg : p)
+        if (seg == "..") return {};
+    return (fs::path(root_) / p).string();
+}
+
+std::optional<Bytes> FolderAssetSource::Read(const std::string& path) {
+    std::string full = Resolve(path);
+    if (full.empty()) return std::nullopt;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) return std::nullopt;
+    Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return data;
+}
+
+bool FolderAssetSource::Exists(const std::string& path) {
+    std::string full = Resolve(path);
+    std::error_code ec;
+    return !full.empty() && fs::is_regular_file(full, ec);
+}
+
+Sprite::~Sprite() {
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+static SDL_Surface* ToRgba(SDL_Surface* s) {
+    if (!s) return nullptr;
+    if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    return c;
+}
+
+std::shared_ptr<Sprite> Sprite::Decode(std::string path, Bytes bytes, std::string& error) {
+    std::shared_ptr<Sprite> s(new Sprite);
+    s->path_ = std::move(path);
+    s->bytes_ = std::move(bytes);
+    std::string lower = s->path_;
+    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    s->svg_ = lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".svg") == 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(s->bytes_.data(), static_cast<int>(s->bytes_.size()));
+    SDL_Surface* surf = s->svg_ ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    surf = ToRgba(surf);
+    if (!surf) {
+        error = "cannot decode " + s->path_ + ": " + IMG_GetError();
+        return nullptr;
+    }
+    s->surface_ = surf;
+    s->width_ = surf->w;
+    s->height_ = surf->h;
+    return s;
+}
+
+SDL_Surface* Sprite::Rasterise(int width, int height) const {
+    if (!svg_ || width <= 0 || height <= 0) {
+        if (!surface_) return nullptr;
+        return SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+    SDL_Surface* surf = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    return ToRgba(surf);
+}
+
+float Sprite::AlphaAt(float u, float v) const {
+    if (!surface_ || u < 0 || v < 0 || u > 1 || v > 1) return 1;
+    int x = std::min(surface_->w - 1, static_cast<int>(u * surface_->w));
+    int y = std::min(surface_->h - 1, static_cast<int>((1 - v) * surface_->h));
+    const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
+    return row[x * 4 + 3] / 255.f;
+}
+
+AssetStore::AssetStore() {
+    // The world must outlive the store: loaded layouts keep template objects registered there.
+    if (Context::HasCurrent()) Context::Current().Get<World>();
+    source_ = std::make_unique<FolderAssetSource>(FindSourceRoot());
+}
+
+AssetStore::~AssetStore() = default;
+
+void AssetStore::SetSource(std::unique_ptr<AssetSource> source) {
+    source_ = std::move(source);
+    bytes_.clear();
+    sprites_.clear();
+    reported_.clear();
+}
+
+std::shared_ptr<const Bytes> AssetStore::LoadBytes(const std::string& path) {
+    if (auto live = bytes_[path].lock()) return live;
+    auto data = source_->Read(path);
+    if (!data) {
+        if (!reported_[path]) Log::Error("asset not found: " + path);
+        reported_[path] = true;
+        return nullptr;
+    }
+    auto shared = std::make_shared<const Bytes>(std::move(*data));
+    bytes_[path] = shared;
+    return shared;
+}
+
+std::shared_ptr<Sprite> AssetStore::LoadSprite(const std::string& path) {
+    if (auto live = sprites_[path].lock()) return live;
+    auto data = source_->Read(path);
+    if (!data) {
+        if (!reported_[path]) Log::Error("sprite not found: " + path);
+        reported_[path] = true;
+        return nullptr;
+    }
+    std::string error;
+    auto sprite = Sprite::Decode(path, std::move(*data), error);
+    if (!sprite) {
+        if (!reported_[path]) Log::Error(error);
+        reported_[path] = true;
+        return nullptr;
+    }
+    sprites_[path] = sprite;
+    return sprite;
+}
+
+void AssetStore::LoadSpriteAsync(const std::string& path, std::function<void(std::shared_ptr<Sprite>)> done) {
+    Context::Current().MainThread().Post([this, path, done = std::move(done)] { done(LoadSprite(path)); });
+}
+
+std::string AssetStore::FindSourceRoot() {
+    if (const char* env = std::getenv("LAMPLIGHT_SOURCE_DIR"); env && *env) return env;
+    std::vector<fs::path> starts;
+    std::error_code ec;
+    starts.push_back(fs::current_path(ec));
+    if (char* base = SDL_GetBasePath()) {
+        starts.emplace_back(base);
+        SDL_free(base);
+    }
+    for (auto start : starts) {
+        for (fs::path p = start; !p.empty(); p = p.parent_path()) {
+            if (fs::is_directory(p / "Assets" / "App", ec)) return p.string();
+            if (p == p.parent_path()) break;
+        }
+    }
+    return ".";
+}
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#include "engine/render/UIRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Context.h"
+#include "engine/render/Fonts.h"
+
+namespace engine {
+
+ScreenMapping ScreenMapping::For(int w, int h) {
+    ScreenMapping m;
+    m.pixelWidth = std::max(1, w);
+    m.pixelHeight = std::max(1, h);
+    m.scale = std::min(m.pixelWidth / ReferenceSpace::Width, m.pixelHeight / ReferenceSpace::Height);
+    m.offsetX = (m.pixelWidth - ReferenceSpace::Width * m.scale) / 2;
+    m.offsetY = (m.pixelHeight - ReferenceSpace::Height * m.scale) / 2;
+    return m;
+}
+
+UIRenderer::UIRenderer() = default;
+
+UIRenderer::~UIRenderer() { ReleaseTextures(); }
+
+void UIRenderer::ReleaseTextures() {
+    for (auto& [k, t] : textures_) SDL_DestroyTexture(t.texture);
+    textures_.clear();
+}
+
+SDL_Texture* UIRenderer::Resolve(SDL_Renderer* r, const TextureSource& src) {
+    if (src.kind == TextureSource::Glyphs) return src.face ? src.face->PageTexture(r, src.page) : nullptr;
+    if (src.kind != TextureSource::SpriteImage || !src.sprite) return nullptr;
+    std::string key = src.sprite->Path() + "|" + std::to_string(src.pixelWidth) + "x" + std::to_string(src.pixelHeight) + (src.gray ? "|g" : "");
+    auto it = textures_.find(key);
+    if (it != textures_.end()) {
+        it->second.lastFrame = frame_;
+        return it->second.texture;
+    }
+    SDL_Surface* s = src.sprite->Rasterise(src.pixelWidth, src.pixelHeight);
+    if (!s) return nullptr;
+    if (src.gray) {
+        SDL_LockSurface(s);
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
+            for (int x = 0; x < s->w; ++x) {
+                std::uint8_t* p = row + x * 4;
+                auto l = static_cast<std::uint8_t>(0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2]);
+                p[0] = p[1] = p[2] = l;
+            }
+        }
+        SDL_UnlockSurface(s);
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_FreeSurface(s);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    textures_[key] = {t, frame_};
+    ++stats_.textureUploads;
+    return t;
+}
+
+void UIRenderer::Collect(const World& world, SDL_Renderer* renderer) {
+    if (renderer != owner_) {
+        ReleaseTextures();
+        owner_ = renderer;
+    }
+    ++frame_;
+    stats_ = {};
+    int w = 540, h = 960;
+    if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
+    mapping_ = ScreenMapping::For(w, h);
+    if (Context::HasCurrent()) Context::Current().Get<Screen>().mapping = mapping_;
+    CollectDrawItems(world, items_);
+}
+
+void UIRenderer::Build() {
+    prepared_.clear();
+    xy_.clear();
+    colours_.clear();
+    uv_.clear();
+    indices_.clear();
+    const float s = mapping_.scale;
+    for (const DrawItem& item : items_) {
+        if (item.alpha <= 0.001f) continue;
+        const Affine& m = item.world;
+        DrawContext ctx;
+        ctx.pixelsPerUnit = std::sqrt(m.a * m.a + m.b * m.b) * s;
+        ctx.pixelsPerUnitY = std::sqrt(m.c * m.c + m.d * m.d) * s;
+        if (ctx.pixelsPerUnit <= 1e-5f || ctx.pixelsPerUnitY <= 1e-5f) continue;
+        item.graphic->BuildMesh(scratch_, ctx);
+        ++stats_.graphics;
+        for (const MeshBatch& b : scratch_.batches) {
+            if (b.vertices.empty() || b.indices.empty()) continue;
+            Prepared p{nullptr, b.texture, item.clipped, item.clip, xy_.size() / 2, b.vertices.size(), indices_.size(), b.indices.size()};
+            for (const UIVertex& v : b.vertices) {
+                Vec2 world = m.Apply(v.pos);
+                xy_.push_back(mapping_.offsetX + world.x * s);
+                xy_.push_back(mapping_.offsetY + (ReferenceSpace::Height - world.y) * s);
+                float a = Clamp01(v.color.a * item.alpha);
+                colours_.push_back(static_cast<std::uint8_t>(std::lround(Clamp01(v.color.r) * 255)));
+                colours_.push_back(static_cast<std::uint8_t>(std::lround(Clamp01(v.color.g) * 255)));
+                colours_.push_back(static_cast<std::uint8_t>(std::lround(Clamp01(v.color.b) * 255)));
+                colours_.push_back(static_cast<std::uint8_t>(std::lround(a * 255)));
+                uv_.push_back(v.uv.x);
+                uv_.push_back(v.uv.y);
+            }
+            for (int i : b.indices) indices_.push_back(i);
+            prepared_.push_back(std::move(p));
+            stats_.vertices += static_cast<int>(b.vertices.size());
+        }
+    }
+}
+
+void UIRenderer::Submit(SDL_Renderer* renderer) {
+    if (!renderer) return;
+    SDL_Rect viewport{static_cast<int>(std::floor(mapping_.offsetX)), static_cast<int>(std::floor(mapping_.offsetY)),
+                      static_cast<int>(std::ceil(ReferenceSpace::Width * mapping_.scale)),
+                      static_cast<int>(std::ceil(ReferenceSpace::Height * mapping_.scale))};
+    for (Prepared& p : prepared_) {
+        SDL_Rect clip = viewport;
+        if (p.clipped) {
+            Vec2 tl = mapping_.ToScreen({p.clip.x, p.clip.y + p.clip.h});
+            Vec2 br = mapping_.ToScreen({p.clip.x + p.clip.w, p.clip.y});
+            SDL_Rect c{static_cast<int>(std::lround(tl.x)), static_cast<int>(std::lround(tl.y)),
+                       static_cast<int>(std::lround(br.x - tl.x)), static_cast<int>(std::lround(br.y - tl.y))};
+            if (!SDL_IntersectRect(&viewport, &c, &clip)) continue;
+        }
+        SDL_RenderSetClipRect(renderer, &clip);
+        SDL_Texture* tex = p.source.kind == TextureSource::None ? nullptr : Resolve(renderer, p.source);
+        if (p.source.kind != TextureSource::None && !tex) continue;
+        SDL_RenderGeometryRaw(renderer, tex, xy_.data() + p.first * 2, 2 * sizeof(float),
+                              reinterpret_cast<const SDL_Color*>(colours_.data() + p.first * 4), 4,
+                              uv_.data() + p.first * 2, 2 * sizeof(float), static_cast<int>(p.count),
+                              indices_.data() + p.firstIndex, static_cast<int>(p.indexCount), sizeof(int));
+        ++stats_.batches;
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    // Pictures not drawn for a while (a closed panel's) give their textures back.
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.lastFrame + 600 < frame_) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void UIRenderer::Draw(const World& world, SDL_Renderer* renderer) {
+    Collect(world, renderer);
+    Build();
+    Submit(renderer);
+}
+
+}  // namespace engine

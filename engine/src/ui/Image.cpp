@@ -1,0 +1,189 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Context.h"
+
+namespace engine {
+
+bool Image::SetSprite(const std::string& path) {
+    auto s = Context::Current().Get<AssetStore>().LoadSprite(path);
+    if (!s) return false;
+    sprite_ = std::move(s);
+    spritePath_ = path;
+    return true;
+}
+
+void Image::SetSprite(std::shared_ptr<Sprite> sprite) {
+    sprite_ = std::move(sprite);
+    spritePath_ = sprite_ ? sprite_->Path() : std::string();
+}
+
+void Image::SetNativeSize() {
+    if (!sprite_) return;
+    RectTransform& rt = rectTransform();
+    rt.SetAnchorMax(rt.AnchorMin());
+    rt.SetSizeDelta({sprite_->Width() / pixelsPerUnitMultiplier, sprite_->Height() / pixelsPerUnitMultiplier});
+}
+
+void Image::GetLayoutSizes(LayoutSizes& s) const {
+    if (!sprite_) {
+        s.preferredWidth = s.preferredHeight = 0;
+        return;
+    }
+    s.preferredWidth = sprite_->Width() / pixelsPerUnitMultiplier;
+    s.preferredHeight = sprite_->Height() / pixelsPerUnitMultiplier;
+}
+
+Rect Image::DrawRect() const {
+    Rect r = rectTransform().LocalRect();
+    if (preserveAspect && sprite_ && type != Type::Sliced && sprite_->Width() > 0 && sprite_->Height() > 0 && r.w > 0 && r.h > 0) {
+        float aspect = static_cast<float>(sprite_->Width()) / sprite_->Height();
+        if (r.w / r.h > aspect) {
+            float w = r.h * aspect;
+            r.x += (r.w - w) * rectTransform().Pivot().x;
+            r.w = w;
+        } else {
+            float h = r.w / aspect;
+            r.y += (r.h - h) * rectTransform().Pivot().y;
+            r.h = h;
+        }
+    }
+    return r;
+}
+
+namespace {
+
+// Texture coordinates: u left to right, v top to bottom (the texture's rows).
+Vec2 UvOf(const Rect& r, Vec2 p) {
+    return {r.w > 0 ? (p.x - r.x) / r.w : 0, r.h > 0 ? 1 - (p.y - r.y) / r.h : 0};
+}
+
+void AddFan(MeshBatch& b, const Rect& r, Vec2 centre, const std::vector<Vec2>& ring, Color c, bool closed) {
+    int base = static_cast<int>(b.vertices.size());
+    b.vertices.push_back({centre, c, UvOf(r, centre)});
+    for (Vec2 p : ring) b.vertices.push_back({p, c, UvOf(r, p)});
+    int n = static_cast<int>(ring.size());
+    for (int i = 0; i + 1 < n + (closed ? 1 : 0); ++i) {
+        b.indices.push_back(base);
+        b.indices.push_back(base + 1 + i);
+        b.indices.push_back(base + 1 + (i + 1) % n);
+    }
+}
+
+std::vector<Vec2> RoundedRing(const Rect& r, float radius) {
+    radius = std::min({radius, r.w / 2, r.h / 2});
+    std::vector<Vec2> ring;
+    const int seg = 8;
+    Vec2 centres[4] = {{r.x + r.w - radius, r.y + r.h - radius}, {r.x + radius, r.y + r.h - radius},
+                       {r.x + radius, r.y + radius}, {r.x + r.w - radius, r.y + radius}};
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i <= seg; ++i) {
+            float a = (c * 90.f + 90.f * i / seg) * 3.14159265f / 180.f;
+            ring.push_back({centres[c].x + std::cos(a) * radius, centres[c].y + std::sin(a) * radius});
+        }
+    return ring;
+}
+
+}  // namespace
+
+void Image::BuildMesh(GraphicMesh& out, const DrawContext& ctx) {
+    out.Clear();
+    Rect r = DrawRect();
+    if (r.w <= 0 || r.h <= 0) return;
+    MeshBatch b;
+    if (sprite_) {
+        b.texture.kind = TextureSource::SpriteImage;
+        b.texture.sprite = sprite_;
+        if (sprite_->IsSvg()) {
+            // Rasterised at the drawn size, rounded up so small changes reuse the raster.
+            float pw = type == Type::Sliced ? sprite_->Width() / pixelsPerUnitMultiplier * ctx.pixelsPerUnit : r.w * ctx.pixelsPerUnit;
+            float ph = type == Type::Sliced ? sprite_->Height() / pixelsPerUnitMultiplier * ctx.pixelsPerUnitY : r.h * ctx.pixelsPerUnitY;
+            auto step = [](float v) { int i = std::max(4, static_cast<int>(std::ceil(v))); return std::min(4096, (i + 7) / 8 * 8); };
+            b.texture.pixelWidth = step(pw);
+            b.texture.pixelHeight = step(ph);
+        }
+    }
+    Color c = EffectiveColor();
+    if (type == Type::Sliced && sprite_) {
+        float sw = static_cast<float>(sprite_->Width()), sh = static_cast<float>(sprite_->Height());
+        float L = border[0] / pixelsPerUnitMultiplier, B = border[1] / pixelsPerUnitMultiplier;
+        float R = border[2] / pixelsPerUnitMultiplier, T = border[3] / pixelsPerUnitMultiplier;
+        // Borders larger than the rectangle shrink in proportion.
+        if (L + R > r.w && L + R > 0) { float k = r.w / (L + R); L *= k, R *= k; }
+        if (B + T > r.h && B + T > 0) { float k = r.h / (B + T); B *= k, T *= k; }
+        float xs[4] = {r.x, r.x + L, r.x + r.w - R, r.x + r.w};
+        float ys[4] = {r.y, r.y + B, r.y + r.h - T, r.y + r.h};
+        float us[4] = {0, border[0] / sw, 1 - border[2] / sw, 1};
+        float vs[4] = {1, 1 - border[1] / sh, border[3] / sh, 0};
+        for (int yi = 0; yi < 3; ++yi)
+            for (int xi = 0; xi < 3; ++xi) {
+                if (xs[xi + 1] - xs[xi] <= 0 || ys[yi + 1] - ys[yi] <= 0) continue;
+                b.AddQuad({xs[xi], ys[yi]}, {xs[xi + 1], ys[yi + 1]}, {us[xi], vs[yi]}, {us[xi + 1], vs[yi + 1]}, c);
+            }
+    } else if (type == Type::Filled && fillMethod != FillMethod::Radial360) {
+        if (fillAmount_ <= 0) return;
+        Rect f = r;
+        if (fillMethod == FillMethod::Horizontal) {
+            f.w = r.w * fillAmount_;
+            if (fillOrigin == 1) f.x = r.x + r.w - f.w;
+        } else {
+            f.h = r.h * fillAmount_;
+            if (fillOrigin == 1) f.y = r.y + r.h - f.h;
+        }
+        if (cornerRadius > 0) {
+            auto ring = RoundedRing(r, cornerRadius);
+            for (auto& p : ring) p = {std::clamp(p.x, f.x, f.x + f.w), std::clamp(p.y, f.y, f.y + f.h)};
+            AddFan(b, r, f.Center(), ring, c, true);
+        } else {
+            b.AddQuad(f.Min(), f.Max(), UvOf(r, f.Min()), UvOf(r, f.Max()), c);
+        }
+    } else if (type == Type::Filled) {
+        if (fillAmount_ <= 0) return;
+        Vec2 centre = r.Center();
+        float hw = r.w / 2, hh = r.h / 2;
+        const float starts[4] = {-90, 0, 90, 180};
+        float start = starts[std::clamp(fillOrigin, 0, 3)];
+        float sweep = 360.f * fillAmount_ * (fillClockwise ? -1.f : 1.f);
+        auto onEdge = [&](float deg) {
+            float a = deg * 3.14159265f / 180.f;
+            float cx = std::cos(a), sy = std::sin(a);
+            float t = std::min(std::fabs(cx) > 1e-6f ? hw / std::fabs(cx) : 1e9f, std::fabs(sy) > 1e-6f ? hh / std::fabs(sy) : 1e9f);
+            return Vec2{centre.x + cx * t, centre.y + sy * t};
+        };
+        std::vector<float> angles{start};
+        float cornerDeg = std::atan2(hh, hw) * 180.f / 3.14159265f;
+        float corners[4] = {cornerDeg, 180 - cornerDeg, 180 + cornerDeg, 360 - cornerDeg};
+        float lo = std::min(start, start + sweep), hi = std::max(start, start + sweep);
+        std::vector<float> inner;
+        for (int k = -2; k <= 2; ++k)
+            for (float cd : corners) {
+                float a = cd + 360.f * k;
+                if (a > lo && a < hi) inner.push_back(a);
+            }
+        std::sort(inner.begin(), inner.end());
+        if (sweep < 0) std::reverse(inner.begin(), inner.end());
+        for (float a : inner) angles.push_back(a);
+        angles.push_back(start + sweep);
+        std::vector<Vec2> ring;
+        for (float a : angles) ring.push_back(onEdge(a));
+        AddFan(b, r, centre, ring, c, fillAmount_ >= 1);
+    } else if (cornerRadius > 0) {
+        AddFan(b, r, r.Center(), RoundedRing(r, cornerRadius), c, true);
+    } else {
+        b.AddQuad(r.Min(), r.Max(), {0, 1}, {1, 0}, c);
+    }
+    out.batches.push_back(std::move(b));
+    ApplyMaterial(out);
+}
+
+bool Image::HitTest(Vec2 local) const {
+    Rect r = DrawRect();
+    if (!r.Contains(local)) return false;
+    if (alphaHitThreshold <= 0 || !sprite_) return true;
+    Vec2 uv = UvOf(r, local);
+    return sprite_->AlphaAt(uv.x, 1 - uv.y) >= alphaHitThreshold;
+}
+
+}  // namespace engine
