@@ -202,7 +202,10 @@ GameObject* ObjectHandle::Get() const {
     World* world = Context::Current().Find<World>();
     if (!world) return nullptr;
     GameObject* o = world->Find(id_);
-    return o && !o->IsDestroying() ? o : nullptr;
+    // An object whose parent is being destroyed goes with it.
+    for (GameObject* p = o; p; p = p->Parent())
+        if (p->IsDestroying()) return nullptr;
+    return o;
 }
 
 }  // namespace engine

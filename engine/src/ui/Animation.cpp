@@ -137,6 +137,11 @@ void Animator::Awake() {
     if (controller_ && state_.empty()) state_ = controller_->defaultState;
 }
 
+bool Animator::HasState(const std::string& state) {
+    if (!controller_ && !controllerPath.empty()) controller_ = AnimatorController::Load(controllerPath);
+    return controller_ && controller_->states.count(state) > 0;
+}
+
 void Animator::SetTrigger(const std::string& state) {
     if (!controller_ && !controllerPath.empty()) controller_ = AnimatorController::Load(controllerPath);
     if (!controller_ || !controller_->states.count(state)) return;

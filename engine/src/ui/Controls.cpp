@@ -60,7 +60,9 @@ void Selectable::ApplyState(bool) {
     } else if (transition == Transition::Animation) {
         if (Animator* a = gameObject().GetComponent<Animator>(); a && a->Enabled()) {
             static const char* triggers[] = {"Normal", "Highlighted", "Pressed", "Selected", "Disabled"};
-            a->SetTrigger(triggers[static_cast<int>(s)]);
+            // A controller without the state rests in Normal.
+            const char* t = triggers[static_cast<int>(s)];
+            a->SetTrigger(a->HasState(t) ? t : "Normal");
         }
     }
 }

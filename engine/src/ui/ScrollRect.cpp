@@ -232,6 +232,8 @@ void LoopScrollRect::UpdateCells(bool refillAll) {
     GameObject* c = content.Get();
     GameObject* tpl = itemTemplate.Get();
     if (!c || !tpl) return;
+    if (cellSize == Vec2{}) cellSize = tpl->Rect().Size();
+    if (tpl->ActiveSelf()) tpl->SetActive(false);
     // The content spans the cells; anchored at the top (vertical) or left (horizontal).
     float step = Step();
     if (vertical) {

@@ -43,6 +43,7 @@ public:
     // Starts the state of that name (from the current values, so changes blend).
     void SetTrigger(const std::string& state);
     const std::string& CurrentState() const { return state_; }
+    bool HasState(const std::string& state);
     float StateTime() const { return time_; }
     void SetController(std::shared_ptr<const AnimatorController> c) { controller_ = std::move(c); }
     bool WantsUpdate() const override { return true; }

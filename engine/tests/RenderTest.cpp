@@ -1,0 +1,290 @@
+// Drawing and text on the headless software renderer, checked by pixel.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/Context.h"
+#include "engine/Display.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/UIRenderer.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using engine::Vec2;
+
+struct Headless {
+    engine::Context ctx;
+    std::unique_ptr<engine::Display> display;
+    engine::World& world = ctx.Get<engine::World>();
+    engine::UIRenderer renderer;
+    engine::GameObject* canvas = nullptr;
+    explicit Headless(int w = 540, int h = 960) {
+        std::string error;
+        display = engine::Display::OpenHeadless(w, h, error);
+        EXPECT_TRUE(display) << error;
+        canvas = &world.Create("Canvas");
+        canvas->Rect().SetAnchors({0, 0}, {1, 1});
+        canvas->Rect().SetSizeDelta({0, 0});
+        canvas->AddComponent<engine::Canvas>();
+    }
+    engine::Image& Box(const std::string& name, engine::Color c, Vec2 pos, Vec2 size, engine::GameObject* parent = nullptr) {
+        auto& o = world.Create(name, parent ? parent : canvas);
+        o.Rect().SetAnchors({0, 0}, {0, 0});
+        o.Rect().SetPivot({0, 0});
+        o.Rect().SetAnchoredPosition(pos);
+        o.Rect().SetSizeDelta(size);
+        auto& img = o.AddComponent<engine::Image>();
+        img.SetColor(c);
+        return img;
+    }
+    void Draw() {
+        display->Clear(0, 0, 0);
+        renderer.Draw(world, display->Renderer());
+        SDL_RenderFlush(display->Renderer());
+    }
+    // Pixel at output coordinates (y down).
+    SDL_Color At(int x, int y) {
+        SDL_Color c{};
+        Uint32 px = 0;
+        SDL_Rect r{x, y, 1, 1};
+        SDL_RenderReadPixels(display->Renderer(), &r, SDL_PIXELFORMAT_RGBA32, &px, 4);
+        std::memcpy(&c, &px, 4);
+        return c;
+    }
+};
+
+TEST(Render, ReferenceSpaceIsScaledAndLetterboxed) {
+    struct Case {
+        int w, h;
+        float scale, offsetX, offsetY;
+    };
+    const Case cases[] = {{540, 960, 0.5f, 0, 0}, {1080, 1920, 1, 0, 0}, {1000, 960, 0.5f, 230, 0}, {540, 1200, 0.5f, 0, 120}};
+    for (const Case& c : cases) {
+        auto m = engine::ScreenMapping::For(c.w, c.h);
+        EXPECT_FLOAT_EQ(m.scale, c.scale);
+        EXPECT_FLOAT_EQ(m.offsetX, c.offsetX);
+        EXPECT_FLOAT_EQ(m.offsetY, c.offsetY);
+        Vec2 back = m.ToReference(m.ToScreen({123, 456}));
+        EXPECT_NEAR(back.x, 123, 1e-3);
+        EXPECT_NEAR(back.y, 456, 1e-3);
+        // The reference origin is the bottom-left of the letterboxed area.
+        Vec2 origin = m.ToScreen({0, 0});
+        EXPECT_FLOAT_EQ(origin.x, c.offsetX);
+        EXPECT_FLOAT_EQ(origin.y, c.h - c.offsetY);
+    }
+}
+
+TEST(Render, DrawsBackToFrontByCanvasOrderAndClipsToMasks) {
+    Headless h;
+    h.Box("Red", {1, 0, 0, 1}, {0, 0}, {400, 400});
+    h.Box("Green", {0, 1, 0, 1}, {200, 0}, {400, 400});  // later sibling: on top
+    auto& top = h.world.Create("Top");
+    top.Rect().SetAnchors({0, 0}, {1, 1});
+    top.Rect().SetSizeDelta({0, 0});
+    top.AddComponent<engine::Canvas>().sortingOrder = 1;
+    h.Box("Blue", {0, 0, 1, 1}, {500, 0}, {200, 200}, &top);
+    h.canvas->SetAsLastSibling();  // hierarchy order loses to canvas order
+    // A mask 100 wide: its child is cut at the mask's edge.
+    auto& mask = h.Box("Mask", {1, 1, 1, 0}, {0, 1000}, {100, 100});
+    mask.gameObject().AddComponent<engine::RectMask>();
+    h.Box("Inside", {1, 1, 0, 1}, {0, 0}, {300, 100}, &mask.gameObject());
+    h.Draw();
+    auto px = [&](float rx, float ry) { return h.At(static_cast<int>(rx / 2), static_cast<int>((1920 - ry) / 2)); };
+    EXPECT_EQ(px(100, 100).r, 255);   // red alone
+    EXPECT_EQ(px(300, 100).g, 255);   // green over red
+    EXPECT_EQ(px(300, 100).r, 0);
+    EXPECT_EQ(px(550, 100).b, 255);   // blue canvas over green
+    EXPECT_EQ(px(50, 1050).r, 255);   // yellow inside the mask
+    EXPECT_EQ(px(50, 1050).g, 255);
+    EXPECT_EQ(px(200, 1050).r, 0);    // cut off outside it
+    EXPECT_EQ(px(200, 1050).g, 0);
+}
+
+TEST(Render, FilledImagesCoverTheirFillAmount) {
+    struct Case {
+        engine::Image::FillMethod method;
+        int origin;
+        float amount;
+        Vec2 covered, uncovered;  // points relative to the 400 x 400 box
+    };
+    using FM = engine::Image::FillMethod;
+    const Case cases[] = {
+        {FM::Horizontal, 0, 0.25f, {50, 200}, {150, 200}},
+        {FM::Horizontal, 1, 0.25f, {350, 200}, {250, 200}},
+        {FM::Vertical, 0, 0.5f, {200, 100}, {200, 300}},
+        // Radial from the top, clockwise: a quarter is the top-right quadrant.
+        {FM::Radial360, 2, 0.25f, {300, 300}, {100, 300}},
+        {FM::Radial360, 2, 0.75f, {100, 100}, {100, 300}},
+    };
+    for (const Case& c : cases) {
+        Headless h;
+        auto& img = h.Box("Fill", {1, 1, 1, 1}, {0, 0}, {400, 400});
+        img.type = engine::Image::Type::Filled;
+        img.fillMethod = c.method;
+        img.fillOrigin = c.origin;
+        img.SetFillAmount(c.amount);
+        h.Draw();
+        auto at = [&](Vec2 p) { return h.At(static_cast<int>(p.x / 2), static_cast<int>((1920 - p.y) / 2)).r; };
+        EXPECT_EQ(at(c.covered), 255) << static_cast<int>(c.method) << " " << c.amount;
+        EXPECT_EQ(at(c.uncovered), 0) << static_cast<int>(c.method) << " " << c.amount;
+    }
+}
+
+TEST(Render, CanvasGroupAlphaFadesItsSubtree) {
+    Headless h;
+    auto& box = h.Box("Box", {1, 1, 1, 1}, {0, 0}, {200, 200});
+    box.gameObject().AddComponent<engine::CanvasGroup>().alpha = 0.5f;
+    h.Draw();
+    EXPECT_NEAR(h.At(50, 900).r, 128, 2);
+}
+
+TEST(Text, BestFitShrinksToTheBoxAndRichTextSetsColourAndSize) {
+    engine::Context ctx;
+    auto& o = ctx.Get<engine::World>().Create("Label");
+    o.Rect().SetSizeDelta({400, 60});
+    auto& t = o.AddComponent<engine::Text>();
+    t.Style().wrap = false;
+    t.Style().bestFit = true;
+    t.Style().minSize = 10;
+    t.Style().maxSize = 80;
+    t.SetText("A sentence far too long for the box");
+    auto& r = t.Layout(1);
+    EXPECT_LT(r.fontSize, 40);
+    EXPECT_GE(r.fontSize, 10);
+    EXPECT_LE(r.extent.x, 400.5f);
+    // One size up would not fit.
+    auto bigger = t.Style();
+    bigger.bestFit = false;
+    bigger.fontSize = r.fontSize + 1;
+    EXPECT_GT(engine::MeasureText(t.GetText(), bigger, 0).x, 400);
+
+    t.Style().bestFit = false;
+    t.Style().fontSize = 40;
+    t.SetText("a<color=#ff0000>b</color><size=80>c</size>");
+    auto& rich = t.Layout(1);
+    ASSERT_EQ(rich.glyphs.size(), 3u);
+    EXPECT_FALSE(rich.glyphs[0].tagged);
+    EXPECT_TRUE(rich.glyphs[1].tagged);
+    EXPECT_FLOAT_EQ(rich.glyphs[1].color.r, 1);
+    EXPECT_FLOAT_EQ(rich.glyphs[1].color.g, 0);
+    EXPECT_GT(rich.glyphs[2].quad.h, rich.glyphs[0].quad.h * 1.5f);
+    EXPECT_EQ(engine::StripRichText("a<b>b</b><size=x>c"), "ab<size=x>c");
+}
+
+TEST(Text, WrapsAtSpacesAndAnUnchangedLabelIsNotLaidOutAgain) {
+    Headless h;
+    auto& o = h.world.Create("Label", h.canvas);
+    o.Rect().SetSizeDelta({300, 400});
+    auto& t = o.AddComponent<engine::Text>();
+    t.Style().fontSize = 40;
+    t.SetText("one two three four five six");
+    h.Draw();
+    EXPECT_GT(t.Layout().lineCount, 1);
+    int layouts = t.LayoutCount();
+    h.Draw();
+    h.Draw();
+    EXPECT_EQ(t.LayoutCount(), layouts);
+    t.SetText("seven");
+    h.Draw();
+    EXPECT_EQ(t.LayoutCount(), layouts + 1);
+    EXPECT_EQ(t.Layout().lineCount, 1);
+    // Preferred sizes: unwrapped width, wrapped height.
+    t.SetText("one two three four five six");
+    EXPECT_GT(t.PreferredWidth(), 300);
+    EXPECT_GT(t.PreferredHeight(), 80);
+}
+
+TEST(Layout, GroupsPlaceChildrenByPaddingSpacingAndSizes) {
+    engine::Context ctx;
+    auto& world = ctx.Get<engine::World>();
+    auto& row = world.Create("Row");
+    row.Rect().SetSizeDelta({1000, 200});
+    auto& h = row.AddComponent<engine::HorizontalLayoutGroup>();
+    h.padding = {10, 10, 20, 20};
+    h.spacing = 20;
+    h.childForceExpandWidth = false;
+    h.childForceExpandHeight = true;
+    const float widths[] = {100, 200, -1};
+    for (int i = 0; i < 3; ++i) {
+        auto& c = world.Create("C" + std::to_string(i), &row);
+        auto& le = c.AddComponent<engine::LayoutElement>();
+        le.preferredWidth = widths[i] < 0 ? 50 : widths[i];
+        if (widths[i] < 0) le.flexibleWidth = 1;
+    }
+    engine::LayoutRebuilder::ForceRebuild(row);
+    // Left edges: 10, 10 + 100 + 20, 130 + 200 + 20; the flexible one takes the rest.
+    struct Expect {
+        float left, width;
+    };
+    const Expect expect[] = {{10, 100}, {130, 200}, {350, 1000 - 10 - 350}};
+    for (int i = 0; i < 3; ++i) {
+        auto* c = row.Child(i);
+        auto corners = c->Rect().WorldCorners();
+        float rowLeft = row.Rect().WorldCorners()[0].x;
+        EXPECT_NEAR(corners[0].x - rowLeft, expect[i].left, 0.01f) << i;
+        EXPECT_NEAR(c->Rect().Size().x, expect[i].width, 0.01f) << i;
+        EXPECT_NEAR(c->Rect().Size().y, 160, 0.01f) << i;
+    }
+
+    auto& grid = world.Create("Grid");
+    grid.Rect().SetSizeDelta({400, 400});
+    auto& g = grid.AddComponent<engine::GridLayoutGroup>();
+    g.cellSize = {100, 50};
+    g.spacing = {10, 5};
+    g.constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+    g.constraintCount = 3;
+    for (int i = 0; i < 7; ++i) world.Create("G" + std::to_string(i), &grid);
+    auto& fit = grid.AddComponent<engine::ContentSizeFitter>();
+    fit.verticalFit = engine::ContentSizeFitter::Fit::PreferredSize;
+    engine::LayoutRebuilder::ForceRebuild(grid);
+    EXPECT_NEAR(grid.Rect().Size().y, 3 * 50 + 2 * 5, 0.01f);
+    auto c4 = grid.Child(4)->Rect().WorldCorners()[1];  // top-left of the 5th: column 1, row 1
+    auto g0 = grid.Rect().WorldCorners()[1];
+    EXPECT_NEAR(c4.x - g0.x, 110, 0.01f);
+    EXPECT_NEAR(g0.y - c4.y, 55, 0.01f);
+}
+
+TEST(Layout, RecyclingListFillsVisibleCellsAndScrollsToACell) {
+    engine::Context ctx;
+    ctx.GetClock().SetVirtual(true);
+    auto& world = ctx.Get<engine::World>();
+    auto& view = world.Create("List");
+    view.Rect().SetSizeDelta({300, 500});
+    auto& content = world.Create("Content", &view);
+    auto& cell = world.Create("Cell", &content);
+    cell.Rect().SetSizeDelta({300, 100});
+    auto& list = view.AddComponent<engine::LoopScrollRect>();
+    std::vector<int> filled;
+    list.content = engine::ObjectHandle(&content);
+    list.itemTemplate = engine::ObjectHandle(&cell);
+    list.cellSize = {300, 100};
+    list.totalCount = 20;
+    list.fill = [&](engine::GameObject&, int i) { filled.push_back(i); };
+    list.RefillCells(0);
+    // 500 tall, 100 per cell: cells 0..5 can show.
+    EXPECT_EQ(filled, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_FALSE(cell.ActiveSelf());  // the template hides
+    filled.clear();
+    list.ScrollToCellWithinTime(10, 0.5f);
+    ctx.Frame().RunFrames(40, 1.0 / 60);
+    EXPECT_FALSE(list.IsScrollingToCell());
+    EXPECT_EQ(list.Cells().begin()->first, 10);
+    EXPECT_NEAR(content.Rect().AnchoredPosition().y, 1000, 0.01f);
+    // Cells are reused, not multiplied.
+    EXPECT_LE(content.ChildCount(), 1u + 7u);
+    // Endless: negative indices exist.
+    filled.clear();
+    list.totalCount = -1;
+    list.RefillCells(-3);
+    EXPECT_EQ(filled.front(), -3);
+}
+
+}  // namespace
