@@ -10,10 +10,24 @@ void Text::SetFontSize(int size) {
     if (style_.bestFit) style_.maxSize = size;
 }
 
-float Text::PreferredWidth() const { return MeasureText(text_, style_, 0).x; }
+float Text::PreferredWidth() const {
+    if (measured_.x < 0 || measuredText_ != text_ || !(measuredStyle_ == style_)) {
+        measuredText_ = text_;
+        measuredStyle_ = style_;
+        measured_ = {MeasureText(text_, style_, 0).x, -1};
+        measuredWidthFor_ = -1;
+    }
+    return measured_.x;
+}
 
 float Text::PreferredHeight() const {
-    return MeasureText(text_, style_, style_.wrap ? rectTransform().Size().x : 0).y;
+    PreferredWidth();  // refreshes the cache key
+    float width = style_.wrap ? rectTransform().Size().x : 0;
+    if (measured_.y < 0 || measuredWidthFor_ != width) {
+        measured_.y = MeasureText(text_, style_, width).y;
+        measuredWidthFor_ = width;
+    }
+    return measured_.y;
 }
 
 void Text::GetLayoutSizes(LayoutSizes& s) const {

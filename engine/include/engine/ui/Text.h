@@ -48,6 +48,11 @@ private:
     TextLayoutResult layout_;
     GraphicMesh mesh_;
     int layoutCount_ = 0;
+    // Preferred sizes are asked for every layout pass; measured again only on change.
+    mutable std::string measuredText_;
+    mutable TextStyle measuredStyle_;
+    mutable float measuredWidthFor_ = -1;
+    mutable Vec2 measured_{-1, -1};  // unwrapped width, height at measuredWidthFor_
 };
 
 }  // namespace engine
