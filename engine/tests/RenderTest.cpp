@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -177,6 +178,19 @@ TEST(Text, BestFitShrinksToTheBoxAndRichTextSetsColourAndSize) {
     EXPECT_FLOAT_EQ(rich.glyphs[1].color.g, 0);
     EXPECT_GT(rich.glyphs[2].quad.h, rich.glyphs[0].quad.h * 1.5f);
     EXPECT_EQ(engine::StripRichText("a<b>b</b><size=x>c"), "ab<size=x>c");
+
+    // Per-glyph geometry: a modifier lifts the second glyph; only its corners move.
+    t.glyphModifier = [](std::vector<engine::PlacedGlyph>& glyphs) {
+        for (auto& c : glyphs[1].corners) c.y += 100;
+    };
+    t.SetText("abc");
+    engine::GraphicMesh mesh;
+    t.BuildMesh(mesh, {1, 1});
+    float top[3] = {-1e9f, -1e9f, -1e9f};
+    for (auto& b : mesh.batches)
+        for (size_t v = 0; v < b.vertices.size(); ++v) top[v / 4 % 3] = std::max(top[v / 4 % 3], b.vertices[v].pos.y);
+    EXPECT_GT(top[1], top[0] + 90);
+    EXPECT_GT(top[1], top[2] + 90);
 }
 
 TEST(Text, WrapsAtSpacesAndAnUnchangedLabelIsNotLaidOutAgain) {

@@ -265,6 +265,10 @@ TextLayoutResult LayoutText(const std::string& text, const TextStyle& style, con
                     float cellTop = baseline + raster->Ascent() * f;
                     PlacedGlyph pg;
                     pg.quad = {x + g.offsetX * f, cellTop - g.h * f, g.w * f, g.h * f};
+                    pg.corners[0] = pg.quad.Min();
+                    pg.corners[1] = {pg.quad.x, pg.quad.y + pg.quad.h};
+                    pg.corners[2] = pg.quad.Max();
+                    pg.corners[3] = {pg.quad.x + pg.quad.w, pg.quad.y};
                     float inv = 1.f / static_cast<float>(raster->PageSize());
                     pg.u0 = g.x * inv, pg.v0 = g.y * inv, pg.u1 = (g.x + g.w) * inv, pg.v1 = (g.y + g.h) * inv;
                     pg.face = raster;

@@ -74,7 +74,9 @@ void Text::BuildMesh(GraphicMesh& out, const DrawContext& ctx) {
         }
         // Colour tags replace the label's colour but keep its alpha.
         Color c = g.tagged ? Color{g.color.r, g.color.g, g.color.b, g.color.a * col.a} : col;
-        batch->AddQuad(g.quad.Min(), g.quad.Max(), {g.u0, g.v1}, {g.u1, g.v0}, c);
+        const Vec2 uv[4] = {{g.u0, g.v1}, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}};
+        const Color col[4] = {c, c, c, c};
+        batch->AddQuad(g.corners, uv, col);
     }
     ApplyMaterial(mesh_);
     cachedColor_ = col;

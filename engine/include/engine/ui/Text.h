@@ -28,7 +28,7 @@ public:
 
     // The glyphs of the last layout (local space), for effects that move characters.
     const TextLayoutResult& Layout(float pixelScale = 0);
-    // Runs over the finished vertices of every glyph quad (bl, tl, tr, br) after each rebuild.
+    // Runs over the glyphs after each layout; it may move each glyph's corners.
     std::function<void(std::vector<PlacedGlyph>&)> glyphModifier;
     // Number of layouts done (a cached label does none per frame).
     int LayoutCount() const { return layoutCount_; }
