@@ -126,6 +126,7 @@ TEST(Prefab, BadLayoutsAreRefusedWithTheFileAndPointer) {
         {R"({"components": [{"type": "TweenAnimation", "tweens": [{"id": "a", "kind": "wobble", "to": 1}]}]})",
          "/components/0/tweens/0/kind: unknown tween kind \"wobble\""},
         {R"({"components": [{"type": "Image", "fillAmount": 1e300}]})", "/components/0/fillAmount: number out of range"},
+        {R"({"components": [{"type": "Image", "fillAmount": 1e400}]})", "Assets/Bad.prefab: not valid JSON"},
     };
     for (const Case& c : cases) {
         Fixture f;

@@ -736,6 +736,10 @@ std::shared_ptr<const Prefab> PrefabLoader::Parse(const std::string& text, const
     } catch (const json::parse_error& e) {
         error = file + ": not valid JSON (byte " + std::to_string(e.byte) + "): " + e.what();
         return nullptr;
+    } catch (const json::exception& e) {
+        // Numbers beyond a double and the like.
+        error = file + ": not valid JSON: " + e.what();
+        return nullptr;
     }
     std::shared_ptr<Prefab> prefab(new Prefab);
     prefab->path_ = file;
