@@ -174,7 +174,9 @@ const std::string* PackageReader::ReadPackageFile(const std::string& name, std::
     std::stringstream s;
     s << in.rdbuf();
     std::string bytes = s.str();
-    if (bytes.size() != info->second.size || Crc32(bytes) != info->second.crc) {
+    // An enciphered file goes to the decipherer as it is, so damage to it is reported as a failed
+    // deciphering; its real bytes are checked against the manifest below either way.
+    if (!info->second.encrypted && (bytes.size() != info->second.size || Crc32(bytes) != info->second.crc)) {
         error = "package file \"" + name + "\" is damaged (size or CRC differs from the manifest)";
         return nullptr;
     }
@@ -196,6 +198,8 @@ const std::string* PackageReader::ReadPackageFile(const std::string& name, std::
     }
     return &loaded_.emplace(name, std::move(bytes)).first->second;
 }
+
+void PackageReader::Unload() { loaded_.clear(); }
 
 std::optional<std::string> PackageReader::Read(std::string_view assetPath, std::string& error) {
     const auto it = manifest_.assets.find(std::string(assetPath));

@@ -115,6 +115,14 @@ TEST_F(ReaderTest, ReadsPlainAndDecipheredAssets) {
     EXPECT_EQ(reader.Read("Assets/c", error), "bytes");
     EXPECT_FALSE(reader.Read("Assets/z", error));
     EXPECT_NE(error.find("no asset"), std::string::npos);
+
+    // Unloaded files are read again from the folder on the next use.
+    EXPECT_EQ(reader.LoadedFileCount(), 2u);
+    reader.Unload();
+    EXPECT_EQ(reader.LoadedFileCount(), 0u);
+    Write("p.bundle", "HELLOWORLD");
+    EXPECT_FALSE(reader.Read("Assets/a", error));
+    EXPECT_NE(error.find("damaged"), std::string::npos);
 }
 
 TEST_F(ReaderTest, DamagedFilesAndFailedDecipheringAreErrors) {
@@ -128,6 +136,8 @@ TEST_F(ReaderTest, DamagedFilesAndFailedDecipheringAreErrors) {
     const Case cases[] = {
         {"flipped byte", [&] { Write("p.bundle", "helloWorld"); }, Reverse, "Assets/a", "damaged"},
         {"missing file", [&] { fs::remove(dir / "p.bundle"); }, Reverse, "Assets/b", "cannot read"},
+        // A damaged enciphered file is handed to the decipherer, then fails the real-bytes check.
+        {"enciphered file damaged", [&] { Write("e.bundle", "setyb-terceX"); }, Reverse, "Assets/c", "does not match"},
         {"decipher fails", [] {}, [](std::string_view) { return std::optional<std::string>(); }, "Assets/c",
          "could not be deciphered"},
         {"wrong key", [] {}, [](std::string_view s) { return std::optional<std::string>(std::string(s)); },

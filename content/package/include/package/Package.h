@@ -71,6 +71,9 @@ public:
     // A whole package file's real bytes (the table loader fetches every table in one go); null
     // with error on failure. The bytes stay with the reader.
     const std::string* ReadPackageFile(const std::string& name, std::string& error);
+    // Drops the package files kept in memory; later reads load them again.
+    void Unload();
+    size_t LoadedFileCount() const { return loaded_.size(); }
     // The package file that holds an asset ("" when none).
     std::string FileOf(std::string_view assetPath) const;
 
