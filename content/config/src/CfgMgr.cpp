@@ -1,8 +1,5 @@
 #include "content/CfgMgr.h"
 
-#include <SDL_filesystem.h>
-#include <SDL_stdinc.h>
-
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "content/ResMgr.h"
 #include "engine/Context.h"
 #include "engine/Log.h"
 #include "engine/platform/SettingsStore.h"
@@ -48,7 +46,7 @@ bool CfgMgr::Initialize() {
 
 cfg::ByteBuf CfgMgr::LoadByteBuf(const std::string& file) {
     CfgMgrState& s = State();
-    if (!s.loader) s.loader = TableFolderLoader(DefaultTableFolder());
+    if (!s.loader) s.loader = ResMgrLoader();
     std::optional<std::vector<uint8_t>> bytes = s.loader(file);
     if (!bytes) throw std::runtime_error("no table file \"" + file + "\"");
     return cfg::ByteBuf(std::move(*bytes));
@@ -109,6 +107,14 @@ std::string CfgMgr::GetLanShortStr(int lan) {
     }
 }
 
+CfgMgr::Loader ResMgrLoader() {
+    return [](const std::string& name) -> std::optional<std::vector<uint8_t>> {
+        std::shared_ptr<const engine::Bytes> bytes = ResMgr::GetLubanConfig(name);
+        if (!bytes) return std::nullopt;
+        return *bytes;
+    };
+}
+
 CfgMgr::Loader TableFolderLoader(std::string folder) {
     return [folder = std::move(folder)](const std::string& name) -> std::optional<std::vector<uint8_t>> {
         std::ifstream in(std::filesystem::path(folder) / name, std::ios::binary);
@@ -119,13 +125,6 @@ CfgMgr::Loader TableFolderLoader(std::string folder) {
     };
 }
 
-std::string DefaultTableFolder() {
-    std::string base;
-    if (char* path = SDL_GetBasePath()) {
-        base = path;
-        SDL_free(path);
-    }
-    return (std::filesystem::path(base) / ".." / "tables").lexically_normal().string();
-}
+std::string DefaultTableFolder() { return BuildOutputFolder("tables"); }
 
 }  // namespace content

@@ -21,8 +21,8 @@ public:
     static constexpr int kEnglish = 10;
     static constexpr int kChinese = 6;
 
-    // Where LoadByteBuf gets the table files. By default: the compiled tables folder next to the
-    // program (TableFolderLoader(DefaultTableFolder())).
+    // Where LoadByteBuf gets the table files. By default: the table files that
+    // ResMgr::LoadAllLubanConfig fetched (ResMgrLoader()).
     static void SetLoader(Loader loader);
 
     // Builds Tables with LoadByteBuf, then sets the language from "_LanguageIdx" in the settings
@@ -48,6 +48,8 @@ public:
     static std::string GetLanShortStr(int lan);
 };
 
+// ResMgr::GetLubanConfig(name); none when that table file was not fetched.
+CfgMgr::Loader ResMgrLoader();
 // Reads FOLDER/<name>; none when the file does not exist or cannot be read.
 CfgMgr::Loader TableFolderLoader(std::string folder);
 // The "tables" folder beside the program's bin folder, where the build puts the table files.

@@ -1,0 +1,188 @@
+// ResMgr on the real content: play mode 0 (the source tree and the compiled tables) and play
+// mode 1 (the package the build made, its table file enciphered), the tables fetched in one
+// request and built by CfgMgr, and a damaged enciphered package file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+
+#include "content/CfgMgr.h"
+#include "content/ResMgr.h"
+#include "crypto/FileAesDecryption.h"
+#include "engine/Context.h"
+#include "engine/Log.h"
+#include "engine/prefab/Prefab.h"
+#include "frame/GameManager.h"
+#include "package/Package.h"
+
+namespace fs = std::filesystem;
+using content::CfgMgr;
+using content::ResMgr;
+
+namespace {
+
+const char* const kTableNames[] = {"tbquestionconfig", "tbeffect",       "tblanguage", "tbitem", "tblevelconfig",
+                                   "tbloadingtips",    "tbprayquestion", "tbsound",    "tbtheway"};
+const std::string kLayout = "Assets/App/Res/Dev/WidgetGallery.prefab";
+const std::string kSprite = "Assets/App/Res/Dev/Panel.svg";
+const std::string kSound = "Assets/App/Res/Sound/bgm1.ogg";
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Text(const std::shared_ptr<const engine::Bytes>& bytes) {
+    return bytes ? std::string(bytes->begin(), bytes->end()) : "<none>";
+}
+
+struct Game {
+    engine::Context ctx;
+    Game(int playMode, const std::string& packageFolder = LAMPLIGHT_TEST_PACKAGE_DIR) {
+        ctx.GetClock().SetVirtual(true);
+        frame::GameManager::Create({frame::BaseUtil::Environment::Develop, playMode, playMode == 0});
+        ResMgr::SetLocations({engine::AssetStore::FindSourceRoot(), LAMPLIGHT_TEST_TABLES_DIR, packageFolder});
+    }
+    void Frames(int n) { ctx.Frame().RunFrames(n, 1.0 / 60); }
+    // Initialize, then the tables, as the start-up does.
+    void Start() {
+        bool open = false, tables = false;
+        ResMgr::Initialize([&] {
+            open = true;
+            frame::BaseUtil::StartCoroutine(ResMgr::LoadAllLubanConfig([&] { tables = true; }));
+        });
+        for (int i = 0; i < 20 && !tables; ++i) Frames(1);
+        ASSERT_TRUE(open);
+        ASSERT_TRUE(tables);
+    }
+};
+
+class ResPackageTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(ResPackageTest, StartsFetchesEveryTableInOneRequestAndLoadsAssets) {
+    Game game(GetParam());
+    game.Start();
+    ASSERT_TRUE(ResMgr::IsInitialized());
+    EXPECT_EQ(ResMgr::BatchHandleCount(), 1u);
+    for (const char* name : kTableNames) {
+        EXPECT_EQ(Text(ResMgr::GetLubanConfig(name)), ReadAll(fs::path(LAMPLIGHT_TEST_TABLES_DIR) / name)) << name;
+    }
+    EXPECT_FALSE(ResMgr::GetLubanConfig("tbnothing"));
+
+    // CfgMgr reads the tables through the resource manager by default.
+    ASSERT_TRUE(CfgMgr::Initialize());
+    EXPECT_FALSE(CfgMgr::Tables().TbQuestionConfig().DataList().empty());
+    EXPECT_TRUE(CfgMgr::Tables().TbSound().GetOrDefault("bgm1"));
+
+    // Every kind of asset reads the bytes of the source tree, in either mode.
+    const fs::path source = fs::path(engine::AssetStore::FindSourceRoot());
+    EXPECT_EQ(Text(ResMgr::LoadSync<engine::Bytes>(kSound)), ReadAll(source / kSound));
+    auto sprite = ResMgr::LoadSync<engine::Sprite>(kSprite);
+    ASSERT_TRUE(sprite);
+    EXPECT_GT(sprite->Width(), 0);
+    std::shared_ptr<const engine::Prefab> layout;
+    ResMgr::Load<engine::Prefab>(kLayout, [&](auto p) { layout = p; }, true);
+    game.Frames(1);
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->Path(), kLayout);
+    EXPECT_TRUE(ResMgr::HasAsset(kLayout));
+    EXPECT_FALSE(ResMgr::HasAsset("Assets/App/Res/Dev/NoSuch.prefab"));
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayModes, ResPackageTest, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "SourceTree" : "BuiltPackage"; });
+
+TEST(ResPackageTest, TheBuiltTableFileIsEncipheredAndDecipheresToItsRealBytes) {
+    std::string error;
+    content::PackageReader plain;
+    ASSERT_TRUE(plain.Open(LAMPLIGHT_TEST_PACKAGE_DIR, nullptr, error)) << error;
+    const std::string file = plain.FileOf(ResMgr::kLubanProbe);
+    ASSERT_FALSE(file.empty());
+    const content::PackageFileInfo& info = plain.Manifest().files.at(file);
+    ASSERT_TRUE(info.encrypted);
+    // The stored file is no table file; deciphered it is the package file the manifest describes.
+    const std::string stored = ReadAll(fs::path(LAMPLIGHT_TEST_PACKAGE_DIR) / file);
+    EXPECT_EQ(stored.find(ReadAll(fs::path(LAMPLIGHT_TEST_TABLES_DIR) / "tbsound")), std::string::npos);
+    auto real = FileAesDecryption::DecryptBytes(stored);
+    ASSERT_TRUE(real);
+    EXPECT_EQ(real->size(), info.realSize);
+    EXPECT_EQ(content::Crc32(*real), info.realCrc);
+    EXPECT_EQ(FileAesDecryption::DecryptBytes(*FileAesDecryption::EncryptBytes(*real)), real);
+}
+
+TEST(ResPackageTest, OneByteChangedInTheLastBlockOfTheTableFileFailsItsAssets) {
+    const fs::path copy = fs::temp_directory_path() / ("lamplight-pkg-" + std::to_string(std::random_device{}()));
+    fs::copy(LAMPLIGHT_TEST_PACKAGE_DIR, copy, fs::copy_options::recursive);
+    std::string file;
+    {
+        std::string error;
+        content::PackageReader reader;
+        ASSERT_TRUE(reader.Open(copy.string(), nullptr, error)) << error;
+        file = reader.FileOf(ResMgr::kLubanProbe);
+    }
+    std::string bytes = ReadAll(copy / file);
+    ASSERT_GE(bytes.size(), 16u);
+    bytes[bytes.size() - 3] = static_cast<char>(bytes[bytes.size() - 3] ^ 0x40);
+    std::ofstream(copy / file, std::ios::binary | std::ios::trunc) << bytes;
+
+    {
+        Game game(1, copy.string());
+        engine::LogCapture log;
+        game.Start();  // the package opens; its table file does not decipher
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "解密失败，请检查密钥或加密格式: "));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "加载Luban失败: "));
+        EXPECT_FALSE(ResMgr::GetLubanConfig("tbsound"));
+        EXPECT_EQ(ResMgr::BatchHandleCount(), 0u);
+        EXPECT_FALSE(ResMgr::LoadSync<engine::Bytes>("Assets/App/Script/LubanGen/Data/tbitem"));
+        EXPECT_FALSE(CfgMgr::Initialize());
+        // Assets of the other package files still load.
+        EXPECT_TRUE(ResMgr::LoadSync<engine::Bytes>(kSound));
+    }
+    fs::remove_all(copy);
+}
+
+TEST(ResPackageTest, CleanupUnloadsThePackageFilesKeptInMemory) {
+    Game game(1);
+    game.Start();
+    auto* package = dynamic_cast<content::BuiltPackage*>(ResMgr::Package());
+    ASSERT_TRUE(package);
+    ResMgr::LoadSync<engine::Bytes>(kSound);
+    ASSERT_GT(package->Reader().LoadedFileCount(), 0u);
+    engine::RoutineId id = frame::BaseUtil::StartCoroutine(ResMgr::Cleanup(false));
+    game.Frames(2);
+    EXPECT_FALSE(game.ctx.Routines().IsRunning(id));
+    EXPECT_EQ(package->Reader().LoadedFileCount(), 0u);
+    // The cached handle and the tables are kept.
+    EXPECT_TRUE(ResMgr::TempDic().count(kSound));
+    EXPECT_TRUE(ResMgr::GetLubanConfig("tbsound"));
+    EXPECT_TRUE(ResMgr::LoadSync<engine::Bytes>(kSound));
+}
+
+TEST(ResPackageTest, APackageFolderOfAnotherPackageOrNoneFailsToOpen) {
+    const fs::path copy = fs::temp_directory_path() / ("lamplight-pkg-" + std::to_string(std::random_device{}()));
+    fs::copy(LAMPLIGHT_TEST_PACKAGE_DIR, copy, fs::copy_options::recursive);
+    std::string manifest = ReadAll(copy / "manifest.json");
+    manifest.replace(manifest.find("\"DefaultPackage\""), 16, "\"OtherPackage\"");
+    std::ofstream(copy / "manifest.json", std::ios::trunc) << manifest;
+    const struct {
+        fs::path folder;
+        const char* reason;
+    } cases[] = {{copy, "not \"DefaultPackage\""}, {copy / "nowhere", "no manifest.json"}};
+    for (const auto& c : cases) {
+        Game game(1, c.folder.string());
+        engine::LogCapture log;
+        bool done = false;
+        ResMgr::Initialize([&] { done = true; });
+        game.Frames(5);
+        EXPECT_FALSE(done) << c.reason;
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.reason)) << c.reason;
+    }
+    fs::remove_all(copy);
+}
+
+}  // namespace
