@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "Options.h"
+#include "StartUp.h"
 #include "engine/App.h"
 #include "engine/Context.h"
 #include "engine/Log.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
     app.onFocusChanged = [&game](bool focus) { game.OnApplicationFocus(focus); };
     app.onPauseChanged = [&game](bool pause) { game.OnApplicationPause(pause); };
     Role::Instance();  // loads (or on the first start creates) the profile and the bag
+    // The asset package of the play mode opens, then the tables are fetched and built.
+    app::StartUp::Begin({}, nullptr);
 
     int code = app.Run();
     game.OnDestroy();
