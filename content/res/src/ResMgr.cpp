@@ -228,4 +228,14 @@ const ResMgr::Handle* ResMgr::Cached(const std::string& path) {
     return nullptr;
 }
 
+#define LAMPLIGHT_RES_KIND(KIND)                                                              \
+    template engine::Routine ResMgr::DoLoadAsync<KIND>(std::string, Callback<KIND>, bool);   \
+    template void ResMgr::LoadAsync<KIND>(const std::string&, Callback<KIND>, bool);         \
+    template void ResMgr::Load<KIND>(const std::string&, Callback<KIND>, bool, bool);        \
+    template ResMgr::Asset<KIND> ResMgr::LoadSync<KIND>(const std::string&, bool);
+LAMPLIGHT_RES_KIND(engine::Bytes)
+LAMPLIGHT_RES_KIND(engine::Sprite)
+LAMPLIGHT_RES_KIND(engine::Prefab)
+#undef LAMPLIGHT_RES_KIND
+
 }  // namespace content

@@ -197,4 +197,15 @@ typename ResMgr::Asset<T> ResMgr::LoadSync(const std::string& path, bool isCommo
     return asset;
 }
 
+// The built-in kinds are compiled once, in the library (their loads are coroutines).
+#define LAMPLIGHT_RES_KIND(KIND)                                                                       \
+    extern template engine::Routine ResMgr::DoLoadAsync<KIND>(std::string, Callback<KIND>, bool);     \
+    extern template void ResMgr::LoadAsync<KIND>(const std::string&, Callback<KIND>, bool);           \
+    extern template void ResMgr::Load<KIND>(const std::string&, Callback<KIND>, bool, bool);          \
+    extern template ResMgr::Asset<KIND> ResMgr::LoadSync<KIND>(const std::string&, bool);
+LAMPLIGHT_RES_KIND(engine::Bytes)
+LAMPLIGHT_RES_KIND(engine::Sprite)
+LAMPLIGHT_RES_KIND(engine::Prefab)
+#undef LAMPLIGHT_RES_KIND
+
 }  // namespace content
