@@ -9,7 +9,8 @@ const char* Usage() {
     return "usage: lamplight [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE]\n"
            "                 [--data-dir DIR] [--env Develop|Beta|PreRelease|Release]\n"
            "                 [--now \"YYYY-MM-DD HH:MM:SS\"] [--editor] [--size WxH]\n"
-           "                 [--preview LAYOUT]\n";
+           "                 [--preview LAYOUT]\n"
+           "       lamplight --download-banner K [--content-url URL] [--data-dir DIR]\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -72,6 +73,23 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             const char* v = value("a layout path (\"Assets/…/X.prefab\")");
             if (!v) return std::nullopt;
             o.preview = v;
+        } else if (arg == "--download-banner") {
+            const char* v = value("an archive number");
+            if (!v) return std::nullopt;
+            auto [p, ec] = std::from_chars(v, v + std::strlen(v), o.downloadBanner);
+            if (ec != std::errc() || *p || o.downloadBanner < 1) {
+                error = std::string("--download-banner: an archive number from 1 expected: ") + v;
+                return std::nullopt;
+            }
+        } else if (arg == "--content-url") {
+            const char* v = value("an address");
+            if (!v) return std::nullopt;
+            o.contentUrl = v;
+            if (o.contentUrl.rfind("http://", 0) != 0 && o.contentUrl.rfind("https://", 0) != 0 &&
+                o.contentUrl.rfind("file://", 0) != 0) {
+                error = "--content-url: an http://, https:// or file:// address expected: " + o.contentUrl;
+                return std::nullopt;
+            }
         } else if (arg == "--size") {
             const char* v = value("WxH");
             if (!v) return std::nullopt;
@@ -87,6 +105,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             error = "unknown argument: " + arg;
             return std::nullopt;
         }
+    }
+    // A banner prefetch runs headless on real time until the archive is in or has failed.
+    if (o.downloadBanner > 0) {
+        o.app.headless = true;
+        o.app.frames = -1;
+        o.app.fixedDt = 0;
+        return o;
     }
     // Headless runs are reproducible: a virtual 60 Hz clock unless told otherwise.
     if (o.app.headless && !fixedDtGiven) o.app.fixedDt = 1.0 / 60.0;

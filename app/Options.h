@@ -15,6 +15,8 @@ struct Options {
     std::string now;  // "YYYY-MM-DD HH:MM:SS", local time
     std::string preview;  // a layout shown alone instead of the game
     bool help = false;
+    int downloadBanner = 0;  // > 0: fetch and unpack that banner archive, then exit
+    std::string contentUrl;  // replaces the build's content server address
 };
 
 // Parses argv; on a bad argument returns nullopt with the reason in error.

@@ -12,7 +12,21 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIRuntime.h"
 #include "frame/GameManager.h"
+#include "player/AppUtil.h"
 #include "player/Role.h"
+
+namespace {
+
+// The operator's prefetch: one banner archive downloaded and unpacked, then exit 0, or 1 when
+// it could not be had (the reason is logged).
+int DownloadBanner(engine::App& app, int archive, const std::string& contentUrl) {
+    if (!contentUrl.empty()) AppUtil::SetContentBaseUrl(contentUrl);
+    engine::Context::Current().Routines().Start(content::QueBanner::DownloadQueBanner(
+        archive, AppUtil::QueBannerSetup(), [&app](bool unpacked) { app.RequestQuit(unpacked ? 0 : 1); }));
+    return app.Run();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
@@ -64,6 +78,7 @@ int main(int argc, char** argv) {
 
     frame::GameManager& game = frame::GameManager::Create(options->game);
     game.resetAllInputs = [] { engine::EventSystem::Current().Reset(); };
+    if (options->downloadBanner > 0) return DownloadBanner(app, options->downloadBanner, options->contentUrl);
     app.onFocusChanged = [&game](bool focus) { game.OnApplicationFocus(focus); };
     app.onPauseChanged = [&game](bool pause) { game.OnApplicationPause(pause); };
     Role::Instance();  // loads (or on the first start creates) the profile and the bag

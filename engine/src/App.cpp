@@ -124,7 +124,7 @@ int App::Run() {
         }
         display_->Present();
         if (lastFrame) break;
-        if (!options_.headless && !virtualTime) {
+        if (!virtualTime) {  // real time, windowed or not: 60 frames a second, not a busy loop
             auto spent = clock::now() - start;
             if (spent < targetFrame) std::this_thread::sleep_for(targetFrame - spent);
         }

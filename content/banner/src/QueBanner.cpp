@@ -70,6 +70,15 @@ engine::Routine QueBanner::DownloadQueBanner(int idx, QueBannerSetup setup, std:
         engine::Log::Info("解压成功, idx=" + std::to_string(idx));
     });
     co_await ZipWrapper::UnzipFileAsync(archive, PictureFolder(setup.dataFolder), "", callback, setup.limits);
+    if (!unpacked && !ZipWrapper::IsZipArchive(archive)) {
+        // What was downloaded is no archive at all (a damaged file, or a server that answered
+        // with something else): unpacking it again can never succeed, so it is dropped and the
+        // next trigger downloads it afresh. An archive that is fine stays for the next unpack.
+        std::error_code ec;
+        fs::remove(archive, ec);
+        setup.setInt(ZipKey(idx), 0);
+        engine::Log::Warning("题目banner压缩包已损坏, 下次重新下载, idx=" + std::to_string(idx));
+    }
     if (done) done(unpacked);
 }
 

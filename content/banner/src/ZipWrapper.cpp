@@ -206,6 +206,14 @@ bool ReadAll(const std::string& path, std::uint64_t cap, std::string& out, std::
 }
 }  // namespace
 
+bool ZipWrapper::IsZipArchive(const std::string& path) {
+    int err = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    if (!zip) return false;
+    zip_discard(zip);
+    return true;
+}
+
 engine::Routine ZipWrapper::UnzipFileAsync(std::string filePathName, std::string outputPath, std::string password,
                                            std::shared_ptr<UnzipCallback> unzipCallback, UnzipLimits limits) {
     auto callback = unzipCallback ? std::move(unzipCallback) : std::make_shared<UnzipCallback>();

@@ -41,6 +41,11 @@ public:
             ++hits_;
             res.set_content(bomb_, "application/zip");
         });
+        // Answers 200 with something that is no archive until it is told to serve the real one.
+        server_.Get("/app/queBanner/7.zip", [this](const httplib::Request&, httplib::Response& res) {
+            ++hits_;
+            res.set_content(mended_ ? good_ : std::string("<html>maintenance</html>"), "application/zip");
+        });
         server_.Get("/app/queBanner/3.zip", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("<html>not here</html>", "text/html");
@@ -76,6 +81,7 @@ public:
     }
     std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/app/"; }
     int Hits() const { return hits_; }
+    void Mend() { mended_ = true; }
     const std::string& Good() const { return good_; }
 
 private:
@@ -85,6 +91,7 @@ private:
     std::string good_, bomb_;
     std::atomic<int> hits_{0};
     std::atomic<bool> stop_{false};
+    std::atomic<bool> mended_{false};
 };
 
 class QueBannerRun : public ::testing::Test {
@@ -210,6 +217,19 @@ TEST_F(QueBannerRun, AnUnpackFailureKeepsTheArchiveAndTheNextTriggerOnlyUnpacks)
     EXPECT_EQ(server.Hits(), 1);  // not downloaded again
     EXPECT_EQ(fs::file_size(data / "QueBanner/5/501.png"), 4u << 20);
     EXPECT_EQ(keys[QueBanner::UnzipKey(5)], 1);
+}
+
+TEST_F(QueBannerRun, AFileThatIsNoArchiveIsDroppedAndDownloadedAgain) {
+    BannerServer server;
+    auto setup = Setup(server.Base());
+    EXPECT_FALSE(Download(7, setup));
+    EXPECT_FALSE(fs::exists(data / "QueBanner7.zip"));
+    EXPECT_NE(keys[QueBanner::ZipKey(7)], 1);
+    EXPECT_EQ(keys.count(QueBanner::UnzipKey(7)), 0u);
+    server.Mend();
+    EXPECT_TRUE(Download(7, setup));
+    EXPECT_EQ(server.Hits(), 2);
+    EXPECT_EQ(ReadFile(data / "QueBanner/2/101.png"), "png-101");  // the test archive holds folder 2
 }
 
 TEST_F(QueBannerRun, ARunCutOffAfterTheDownloadResumesFromTheStoredKeys) {

@@ -73,10 +73,22 @@ const cfg::QuestionConfig* AppUtil::GetQuestionConfig(int id) {
     return row;
 }
 
+namespace {
+struct ContentBaseOverride {
+    std::string url;
+};
+}  // namespace
+
+void AppUtil::SetContentBaseUrl(std::string url) {
+    engine::Context::Current().Get<ContentBaseOverride>().url = std::move(url);
+}
+
 content::QueBannerSetup AppUtil::QueBannerSetup() {
     content::QueBannerSetup setup;
     setup.dataFolder = engine::platform::PersistentDataPath();
-    setup.contentBaseUrl = frame::BuildSettings::GetString("contentBaseUrl");
+    const auto* override = engine::Context::Current().Find<ContentBaseOverride>();
+    setup.contentBaseUrl = override && !override->url.empty() ? override->url
+                                                               : frame::BuildSettings::GetString("contentBaseUrl");
     setup.getInt = [](const std::string& key) { return engine::SettingsStore::GetInt(key); };
     setup.setInt = [](const std::string& key, int value) { engine::SettingsStore::SetInt(key, value); };
     return setup;

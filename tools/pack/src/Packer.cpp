@@ -97,12 +97,6 @@ std::string GroupOf(std::string_view assetPath) {
 PackResult BuildPackage(const PackInput& input) {
     PackResult result;
     std::error_code ec;
-    const fs::path assets(input.assetsRoot);
-    if (!fs::is_directory(assets, ec)) {
-        result.error = "no assets folder at " + input.assetsRoot;
-        return result;
-    }
-
     // Every source, by asset path; a path seen twice is an error.
     std::map<std::string, Source> sources;
     auto add = [&](std::string assetPath, fs::path file) {
@@ -114,26 +108,35 @@ PackResult BuildPackage(const PackInput& input) {
         sources[assetPath] = Source{assetPath, std::move(file)};
         return true;
     };
-    fs::recursive_directory_iterator it(assets, fs::directory_options::none, ec), end;
-    if (ec) {
-        result.error = "cannot list " + input.assetsRoot + ": " + ec.message();
-        return result;
-    }
-    for (; it != end; it.increment(ec)) {
-        if (ec) {
-            result.error = "cannot list " + input.assetsRoot + ": " + ec.message();
+    std::vector<std::string> roots{input.assetsRoot};
+    roots.insert(roots.end(), input.moreAssetRoots.begin(), input.moreAssetRoots.end());
+    for (const std::string& rootText : roots) {
+        const fs::path root(rootText);
+        if (!fs::is_directory(root, ec)) {
+            result.error = "no assets folder at " + rootText;
             return result;
         }
-        const fs::path& p = it->path();
-        const std::string name = p.filename().string();
-        if (!name.empty() && name.front() == '.') {
-            if (it->is_directory(ec)) it.disable_recursion_pending();
-            continue;  // hidden files and folders are not assets
+        fs::recursive_directory_iterator it(root, fs::directory_options::none, ec), end;
+        if (ec) {
+            result.error = "cannot list " + rootText + ": " + ec.message();
+            return result;
         }
-        if (it->is_directory(ec)) continue;
-        if (p.extension() == ".md") continue;  // notes for the artists, not assets
-        const std::string rel = "Assets/" + fs::relative(p, assets).generic_string();
-        if (!add(rel, p)) return result;
+        for (; it != end; it.increment(ec)) {
+            if (ec) {
+                result.error = "cannot list " + rootText + ": " + ec.message();
+                return result;
+            }
+            const fs::path& p = it->path();
+            const std::string name = p.filename().string();
+            if (!name.empty() && name.front() == '.') {
+                if (it->is_directory(ec)) it.disable_recursion_pending();
+                continue;  // hidden files and folders are not assets
+            }
+            if (it->is_directory(ec)) continue;
+            if (p.extension() == ".md") continue;  // notes for the artists, not assets
+            const std::string rel = "Assets/" + fs::relative(p, root).generic_string();
+            if (!add(rel, p)) return result;
+        }
     }
     if (!input.tablesDir.empty()) {
         if (!fs::is_directory(input.tablesDir, ec)) {

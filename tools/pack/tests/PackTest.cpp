@@ -1,9 +1,11 @@
 #include "pack/Packer.h"
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -145,6 +147,12 @@ TEST(PackErrorTest, BadInputIsAClearError) {
          "cannot read asset"},
         {"no assets folder", [](Tree& t) { t.input.assetsRoot = (t.root / "NoAssets").string(); }, "no assets folder"},
         {"no tables folder", [](Tree& t) { t.input.tablesDir = (t.root / "notables").string(); }, "no tables folder"},
+        {"path in two trees",
+         [](Tree& t) {
+             t.Put("generated/Assets/App/Sprite/Common/btn.svg", "<svg/>");
+             t.input.moreAssetRoots.push_back((t.root / "generated/Assets").string());
+         },
+         "duplicate asset path Assets/App/Sprite/Common/btn.svg"},
     };
     for (const Case& c : cases) {
         Tree tree;
@@ -154,6 +162,61 @@ TEST(PackErrorTest, BadInputIsAClearError) {
         EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.name << ": " << r.error;
         EXPECT_FALSE(fs::exists(fs::path(tree.input.outputDir) / "manifest.json")) << c.name;
     }
+}
+
+TEST_F(PackRun, AGeneratedTreeJoinsThePackage) {
+    Put("generated/Assets/App/Sprite/QuesBg/1.png", "png one");
+    input.moreAssetRoots.push_back((root / "generated/Assets").string());
+    const PackResult r = BuildPackage(input);
+    ASSERT_TRUE(r.ok) << r.error;
+    content::PackageReader reader;
+    std::string error;
+    ASSERT_TRUE(reader.Open(input.outputDir, nullptr, error)) << error;
+    auto bytes = reader.Read("Assets/App/Sprite/QuesBg/1.png", error);
+    ASSERT_TRUE(bytes) << error;
+    EXPECT_EQ(*bytes, "png one");
+}
+
+// The entries of a zip file, name -> bytes.
+std::map<std::string, std::string> ZipEntries(const fs::path& file) {
+    std::map<std::string, std::string> out;
+    int err = 0;
+    zip_t* z = zip_open(file.c_str(), ZIP_RDONLY, &err);
+    if (!z) return out;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st);
+        std::string data(st.size, '\0');
+        zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
+        zip_fread(f, data.data(), st.size);
+        zip_fclose(f);
+        out[st.name] = data;
+    }
+    zip_close(z);
+    return out;
+}
+
+TEST_F(PackRun, BannerArchivesHoldFolderKAndThePackagedHundreds) {
+    Put("banners/3/201.png", "two hundred one");
+    Put("banners/3/250.png", "two hundred fifty");
+    Put("banners/notes/x.png", "not an archive folder");
+    Put("packaged/1.png", "one");
+    Put("packaged/100.png", "hundred");
+    Put("packaged/101.png", "hundred one");
+    Put("packaged/readme.txt", "not a banner");
+    Put("out/content/queBanner/9.zip", "stale");
+    const ArchiveResult r = BuildBannerArchives((root / "banners").string(), (root / "out/content").string(),
+                                                (root / "packaged").string());
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.archives, 3);
+    EXPECT_EQ(r.entries, 5);
+    const fs::path dir = root / "out/content/queBanner";
+    using Entries = std::map<std::string, std::string>;
+    EXPECT_EQ(ZipEntries(dir / "1.zip"), (Entries{{"1/1.png", "one"}, {"1/100.png", "hundred"}}));
+    EXPECT_EQ(ZipEntries(dir / "2.zip"), (Entries{{"2/101.png", "hundred one"}}));
+    EXPECT_EQ(ZipEntries(dir / "3.zip"), (Entries{{"3/201.png", "two hundred one"}, {"3/250.png", "two hundred fifty"}}));
+    EXPECT_FALSE(fs::exists(dir / "9.zip"));
+    EXPECT_FALSE(BuildBannerArchives((root / "none").string(), (root / "out/content").string()).ok);
 }
 
 TEST(PackBuildTest, TheBuildsOwnPackageHoldsTheTablesAndTheAssets) {
@@ -170,7 +233,9 @@ TEST(PackBuildTest, TheBuildsOwnPackageHoldsTheTablesAndTheAssets) {
         if (path.rfind("Assets/App/Script/LubanGen/Data/", 0) == 0) continue;
         const auto bytes = reader.Read(path, error);
         ASSERT_TRUE(bytes) << path << ": " << error;
-        EXPECT_EQ(*bytes, ReadFile(source / path)) << path;
+        // Generated pictures (the question banners) come from the build's generated tree.
+        const fs::path from = fs::exists(source / path) ? source / path : fs::path(LAMPLIGHT_GENERATED_DIR) / path;
+        EXPECT_TRUE(*bytes == ReadFile(from)) << path << " differs from " << from;
         ++checked;
     }
     EXPECT_GT(checked, 0);

@@ -50,6 +50,8 @@ public:
     // absolute, a drive letter, a backslash, a NUL or control character, or an empty, "." or ".."
     // segment. A trailing "/" (a folder entry) is allowed and dropped.
     static std::string SafeRelativePath(std::string_view entryName);
+    // Whether the file opens as a consistent ZIP archive (its directory and headers agree).
+    static bool IsZipArchive(const std::string& path);
 };
 
 // The stepping core of UnzipFileAsync, usable without routines (tests, fuzzing).

@@ -53,6 +53,8 @@ class AppUtil {
     // "contentBaseUrl" (content/banner does the work).
     using UnzipFinishedCallback = content::UnzipFinishedCallback;
     static content::QueBannerSetup QueBannerSetup();
+    // Replaces the build's "contentBaseUrl" for this process (the operator's --content-url).
+    static void SetContentBaseUrl(std::string url);
     // Starts the download of the archive after quizId's when needed (the question count is the
     // number of rows of TbQuestionConfig).
     static void CheckDownloadAfterQueBanner(int quizId);

@@ -7,11 +7,15 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pack {
 
 struct PackInput {
     std::string assetsRoot;  // the folder named "Assets"; asset paths start with "Assets/"
+    // Further trees of the same shape (the build's generated pictures); a path that stands in
+    // two trees is a duplicate like any other.
+    std::vector<std::string> moreAssetRoots;
     std::string tablesDir;   // compiled table files; empty for none
     std::string tablesAssetFolder = "Assets/App/Script/LubanGen/Data/";
     std::string outputDir;   // the package folder, replaced whole
@@ -30,6 +34,20 @@ struct PackResult {
 };
 
 PackResult BuildPackage(const PackInput& input);
+
+// The question-banner archives a content server offers: every folder k of inDir (k = 1, 2, ...)
+// becomes outDir/queBanner/k.zip holding its pictures as entries "k/<name>"; the packaged
+// pictures "<id>.png" of packagedDir (optional) join archive (id + 99) / 100, since the game asks
+// for the archive after the one a level starts in. Stale archives are removed; each archive is
+// written to a temporary file and renamed, so a reader never sees half of one.
+struct ArchiveResult {
+    bool ok = false;
+    std::string error;
+    int archives = 0;
+    int entries = 0;
+};
+ArchiveResult BuildBannerArchives(const std::string& inDir, const std::string& outDir,
+                                  const std::string& packagedDir = {});
 
 // The group (package file stem) of an asset path: "tables", "panels", "sounds", "fonts",
 // "sprites_<folder>", else the path's first folders under Assets/App joined by "_".
