@@ -59,7 +59,7 @@ struct BusyScene {
                         t.Style().fontSize = 28;
                         t.Style().alignment = engine::TextAnchor::MiddleCenter;
                     }
-                    if ((r * 9 + i) % 5 == 0 && animated.size() < 200) animated.push_back(&o);
+                    if ((r * 9 + i) % 4 == 0 && animated.size() < 200) animated.push_back(&o);
                 }
             }
         }

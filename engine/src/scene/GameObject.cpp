@@ -60,6 +60,7 @@ void GameObject::DisableComponent(Component& c) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
+    kinds_ |= c.Kinds();
     components_.push_back(std::move(component));
     world_->Touch();
     if (activeInHierarchy_) EnableComponent(c);
@@ -71,6 +72,8 @@ bool GameObject::Detach(Component* component) {
     DisableComponent(*component);
     if (component->awoken_) component->OnDestroy();
     components_.erase(it);
+    kinds_ = 0;
+    for (auto& c : components_) kinds_ |= c->Kinds();
     world_->Touch();
     return true;
 }

@@ -196,6 +196,7 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& src, CloneMap& ma
         auto copy = c->Clone();
         copy->owner_ = o.get();
         copy->awoken_ = copy->started_ = copy->enabledNotified_ = false;
+        o->kinds_ |= copy->Kinds();
         o->components_.push_back(std::move(copy));
     }
     for (auto& ch : src.children_) {

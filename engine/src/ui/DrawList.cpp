@@ -33,25 +33,26 @@ Rect Bounds(const Affine& m, const Rect& r) {
 void Walk(const GameObject& o, State s, std::vector<Batch>& batches, size_t batch) {
     if (!o.ActiveInHierarchy() || o.IsDestroying()) return;
     s.world = s.world * o.Rect().LocalMatrix();
-    if (const Canvas* c = o.GetComponent<Canvas>(); c && c->Enabled() && c->overrideSorting) {
+    if (const Canvas* c = o.HasKind(KindCanvas) ? o.GetComponent<Canvas>() : nullptr; c && c->Enabled() && c->overrideSorting) {
         batches.push_back({c->sortingOrder, batches.size(), {}});
         batch = batches.size() - 1;
         s.order = c->sortingOrder;
     }
-    if (const CanvasGroup* g = o.GetComponent<CanvasGroup>(); g && g->Enabled()) {
+    if (const CanvasGroup* g = o.HasKind(KindCanvasGroup) ? o.GetComponent<CanvasGroup>() : nullptr; g && g->Enabled()) {
         if (g->ignoreParentGroups) s.alpha = 1, s.blocks = true;
         s.alpha *= g->alpha;
         s.blocks = s.blocks && g->blocksRaycasts;
     }
-    if (const RectMask* m = o.GetComponent<RectMask>(); m && m->Enabled()) {
+    if (const RectMask* m = o.HasKind(KindRectMask) ? o.GetComponent<RectMask>() : nullptr; m && m->Enabled()) {
         Rect r = o.Rect().LocalRect();
         r = {r.x - m->padding.x, r.y - m->padding.y, r.w + 2 * m->padding.x, r.h + 2 * m->padding.y};
         Rect b = Bounds(s.world, r);
         s.clip = s.clipped ? Rect::Intersect(s.clip, b) : b;
         s.clipped = true;
     }
-    for (auto& comp : o.Components())
-        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->Enabled())
+    if (o.HasKind(KindGraphic))
+        for (auto& comp : o.Components())
+            if (Graphic* g = comp->AsGraphic(); g && g->Enabled())
             batches[batch].items.push_back({g, s.world, s.alpha, s.clipped, s.clip, s.blocks, s.order});
     for (auto& ch : o.Children()) Walk(*ch, s, batches, batch);
 }

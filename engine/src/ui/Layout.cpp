@@ -17,9 +17,10 @@ float& Pick(LayoutSizes& s, int axis, int which) {
 AxisSizes GetAxisSizes(const GameObject& object, int axis) {
     float best[3] = {0, 0, 0};
     int prio[3] = {-1000, -1000, -1000};
+    if (!object.HasKind(KindLayoutSource)) return {};
     for (auto& c : object.Components()) {
         if (!c->Enabled()) continue;
-        auto* src = dynamic_cast<const LayoutSource*>(c.get());
+        const LayoutSource* src = static_cast<const Component&>(*c).AsLayoutSource();
         if (!src) continue;
         LayoutSizes s;
         src->GetLayoutSizes(s);
@@ -40,7 +41,8 @@ std::vector<GameObject*> LayoutGroup::LayoutChildren() const {
     std::vector<GameObject*> out;
     for (auto& ch : gameObject().Children()) {
         if (!ch->ActiveSelf() || ch->IsDestroying()) continue;
-        if (auto* le = ch->GetComponent<LayoutElement>(); le && le->Enabled() && le->ignoreLayout) continue;
+        if (ch->HasKind(KindLayoutElement))
+            if (auto* le = ch->GetComponent<LayoutElement>(); le && le->Enabled() && le->ignoreLayout) continue;
         out.push_back(ch.get());
     }
     return out;
@@ -197,21 +199,23 @@ namespace {
 void Calculate(GameObject& o, int axis) {
     if (!o.ActiveSelf()) return;
     for (auto& ch : o.Children()) Calculate(*ch, axis);
+    if (!o.HasKind(KindLayoutGroup)) return;
     for (auto& c : o.Components())
-        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->Enabled()) g->CalculateLayout(axis);
+        if (auto* g = c->AsLayoutGroup(); g && g->Enabled()) g->CalculateLayout(axis);
 }
 
 void Set(GameObject& o, int axis) {
     if (!o.ActiveSelf()) return;
-    if (auto* f = o.GetComponent<ContentSizeFitter>(); f && f->Enabled()) {
+    if (auto* f = o.HasKind(KindSizeFitter) ? o.GetComponent<ContentSizeFitter>() : nullptr; f && f->Enabled()) {
         auto fit = axis == 0 ? f->horizontalFit : f->verticalFit;
         if (fit != ContentSizeFitter::Fit::Unconstrained) {
             AxisSizes s = GetAxisSizes(o, axis);
             o.Rect().SetSizeWithCurrentAnchors(axis, fit == ContentSizeFitter::Fit::MinSize ? s.min : s.preferred);
         }
     }
-    for (auto& c : o.Components())
-        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->Enabled()) g->SetLayout(axis);
+    if (o.HasKind(KindLayoutGroup))
+        for (auto& c : o.Components())
+            if (auto* g = c->AsLayoutGroup(); g && g->Enabled()) g->SetLayout(axis);
     for (auto& ch : o.Children()) Set(*ch, axis);
 }
 

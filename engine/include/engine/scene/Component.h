@@ -11,6 +11,15 @@ namespace engine {
 
 class GameObject;
 class RectTransform;
+class Graphic;
+class LayoutSource;
+class LayoutGroup;
+
+// What a component is, for the per-frame walks that must not pay for dynamic_cast.
+enum ComponentKind : std::uint32_t {
+    KindGraphic = 1, KindCanvas = 2, KindCanvasGroup = 4, KindRectMask = 8,
+    KindLayoutGroup = 16, KindLayoutSource = 32, KindSizeFitter = 64, KindLayoutElement = 128,
+};
 using ObjectId = std::uint64_t;
 // Old object id → new object id, filled while a tree is cloned.
 using CloneMap = std::unordered_map<ObjectId, ObjectId>;
@@ -27,6 +36,10 @@ public:
     bool IsActiveAndEnabled() const;
 
     virtual const char* TypeName() const = 0;
+    virtual std::uint32_t Kinds() const { return 0; }
+    virtual Graphic* AsGraphic() { return nullptr; }
+    virtual const LayoutSource* AsLayoutSource() const { return nullptr; }
+    virtual LayoutGroup* AsLayoutGroup() { return nullptr; }
     virtual std::unique_ptr<Component> Clone() const = 0;
     // After a clone: points references into the cloned tree where they pointed into the source.
     virtual void Remap(const CloneMap&) {}

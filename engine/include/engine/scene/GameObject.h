@@ -99,6 +99,8 @@ public:
         return false;
     }
     bool Detach(Component* component);
+    // Does any component of the object have this kind?
+    bool HasKind(std::uint32_t kind) const { return (kinds_ & kind) != 0; }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
     // An object of a template tree (a loaded layout) is never active nor updated.
@@ -122,6 +124,7 @@ private:
     bool destroying_ = false;
     bool template_ = false;
     bool rooted_ = false;  // one of the world's roots
+    std::uint32_t kinds_ = 0;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

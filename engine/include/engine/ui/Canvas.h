@@ -8,6 +8,7 @@ namespace engine {
 class Canvas : public ComponentOf<Canvas> {
 public:
     const char* TypeName() const override { return "Canvas"; }
+    std::uint32_t Kinds() const override { return KindCanvas; }
     int sortingOrder = 0;
     // A nested canvas draws in its own place of the canvas order only when it overrides.
     bool overrideSorting = false;
@@ -19,6 +20,7 @@ public:
 class CanvasGroup : public ComponentOf<CanvasGroup> {
 public:
     const char* TypeName() const override { return "CanvasGroup"; }
+    std::uint32_t Kinds() const override { return KindCanvasGroup; }
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -28,6 +30,7 @@ public:
 class RectMask : public ComponentOf<RectMask> {
 public:
     const char* TypeName() const override { return "RectMask"; }
+    std::uint32_t Kinds() const override { return KindRectMask; }
     // Extra room around the rectangle (reference units).
     Vec2 padding{};
 };

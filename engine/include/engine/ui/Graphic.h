@@ -84,6 +84,9 @@ public:
     Color effectColor{0, 0, 0, 0.5f};
     Vec2 effectDistance{2, -2};
 
+    std::uint32_t Kinds() const override { return KindGraphic; }
+    Graphic* AsGraphic() override { return this; }
+
     // Builds the mesh in local space.
     virtual void BuildMesh(GraphicMesh& out, const DrawContext& ctx) = 0;
     // Does a local point hit this graphic (alpha threshold and the like)?

@@ -11,6 +11,8 @@ public:
     enum class FillMethod : int { Horizontal, Vertical, Radial360 };
 
     const char* TypeName() const override { return "Image"; }
+    std::uint32_t Kinds() const override { return KindGraphic | KindLayoutSource; }
+    const LayoutSource* AsLayoutSource() const override { return this; }
 
     const std::shared_ptr<Sprite>& GetSprite() const { return sprite_; }
     const std::string& SpritePath() const { return spritePath_; }

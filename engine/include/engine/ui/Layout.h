@@ -15,6 +15,8 @@ struct Padding {
 class LayoutElement : public ComponentOf<LayoutElement>, public LayoutSource {
 public:
     const char* TypeName() const override { return "LayoutElement"; }
+    std::uint32_t Kinds() const override { return KindLayoutSource | KindLayoutElement; }
+    const LayoutSource* AsLayoutSource() const override { return this; }
     bool ignoreLayout = false;
     float minWidth = -1, minHeight = -1, preferredWidth = -1, preferredHeight = -1, flexibleWidth = -1, flexibleHeight = -1;
     void GetLayoutSizes(LayoutSizes& s) const override {
@@ -27,6 +29,9 @@ class LayoutGroup : public Component, public LayoutSource {
 public:
     Padding padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
+    std::uint32_t Kinds() const override { return KindLayoutGroup | KindLayoutSource; }
+    const LayoutSource* AsLayoutSource() const override { return this; }
+    LayoutGroup* AsLayoutGroup() override { return this; }
 
     // Per axis (0 x, 1 y): computes the group's own sizes from its children, then places them.
     virtual void CalculateLayout(int axis) = 0;
@@ -84,6 +89,7 @@ class ContentSizeFitter : public ComponentOf<ContentSizeFitter> {
 public:
     enum class Fit : int { Unconstrained, MinSize, PreferredSize };
     const char* TypeName() const override { return "ContentSizeFitter"; }
+    std::uint32_t Kinds() const override { return KindSizeFitter; }
     Fit horizontalFit = Fit::Unconstrained, verticalFit = Fit::Unconstrained;
 };
 

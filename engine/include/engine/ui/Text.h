@@ -12,6 +12,8 @@ namespace engine {
 class Text : public ComponentOf<Text, Graphic>, public LayoutSource {
 public:
     const char* TypeName() const override { return "Text"; }
+    std::uint32_t Kinds() const override { return KindGraphic | KindLayoutSource; }
+    const LayoutSource* AsLayoutSource() const override { return this; }
 
     const std::string& GetText() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
