@@ -7,7 +7,6 @@
 #include "engine/prefab/Prefab.h"
 #include "engine/scene/World.h"
 #include "frame/GameManager.h"
-#include "ui/UITweens.h"
 
 namespace uitest {
 namespace {
@@ -44,9 +43,6 @@ UiTest::UiTest() : input(engine::EventSystem::Current()) {
     ctx.GetClock().SetVirtual(true);
     frame::GameManager::Create({});
     ctx.Get<engine::AssetStore>().SetSource(std::make_unique<TestSource>(engine::AssetStore::FindSourceRoot()));
-    ctx.Frame().Add(engine::FramePhase::Update, [this] {
-        ui::UITweens().Update(ctx.GetClock().DeltaTime(), ctx.GetClock().UnscaledDeltaTime());
-    });
     ui::UIFeedback::SetSoundPlayer([this](const std::string& id) { sounds_.push_back(id); });
     // Test layouts live beside the tests, under the names the panels ask for.
     ui::UIMgr::SetLayoutLoader([](const std::string& path, ui::LayoutDone done) {

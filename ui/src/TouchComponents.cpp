@@ -64,7 +64,6 @@ void UITouchPass::OnEvent(EventKind kind, PointerEventData& data) {
             if (press && press != drag) {
                 engine::EventSystem::Execute(press, EventKind::PointerUp, data);
                 data.eligibleForClick = false;
-                data.pointerPress = nullptr;
                 cachePointerDownGo_ = {};
             }
             if (drag) engine::EventSystem::Execute(drag, kind, data);

@@ -6,6 +6,7 @@
 #include "engine/Context.h"
 #include "engine/Log.h"
 #include "engine/prefab/Prefab.h"
+#include "engine/scene/Tweens.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "ui/UITweens.h"
@@ -53,13 +54,14 @@ void StretchFull(engine::GameObject& go) {
 
 }  // namespace
 
-engine::tween::TweenManager& UITweens() { return engine::Context::Current().Get<engine::tween::TweenManager>(); }
+engine::tween::TweenManager& UITweens() { return engine::Tweens::Current().Manager(); }
 
 void UIMgr::Initialize() {
     auto& s = State();
     if (s.initialized) return;
     auto& ctx = engine::Context::Current();
     engine::World& world = ctx.Get<engine::World>();
+    engine::Tweens::Current();  // layout-defined tweens play from here on
 
     engine::GameObject* root = world.FindByPath("UIRoot");
     if (!root) {

@@ -1,6 +1,7 @@
 #pragma once
 // The shared toolbox: build flags, the global event center, the routine front, count-down
 // text and list shuffling.
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -9,6 +10,10 @@
 
 #include "engine/Routine.h"
 #include "frame/EventCenter.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace frame {
 
@@ -63,6 +68,13 @@ public:
     }
     // The integers min..max shuffled, first count of them (count must not exceed their number).
     static std::vector<int> GetRandomNumbers(int min, int max, int count);
+
+    // A play function for the tweens the layout defines on `go` (all of them, or those of
+    // `id`): each call restarts them from the beginning; the callback (the one given here, or
+    // a new one passed to the play function) runs once when all of them have completed.
+    using DoTwnFunc = std::function<void(std::function<void()> callback)>;
+    static DoTwnFunc GetDoTwnFunc(engine::GameObject& go, std::function<void()> callback = nullptr,
+                                  const std::string& id = "");
 };
 
 }  // namespace frame

@@ -1,0 +1,203 @@
+#include "ui/UIScript.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "engine/Context.h"
+#include "engine/input/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "ui/UIMgr.h"
+
+namespace ui {
+namespace {
+
+std::string Trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    size_t e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+bool ParseNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    std::istringstream in(s);
+    in >> out;
+    return !in.fail() && in.eof() && out >= 0;
+}
+
+bool ParseInt(const std::string& s, int& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+std::optional<Script> Script::Parse(const std::string& text, std::string& error) {
+    Script script;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) {
+        error = "line " + std::to_string(lineNo) + ": " + why;
+        return std::nullopt;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string cmd;
+        words >> cmd;
+        std::vector<std::string> args;
+        for (std::string w; words >> w;) args.push_back(w);
+        ScriptCommand c;
+        c.line = lineNo;
+        c.text = line;
+        using K = ScriptCommand::Kind;
+        if (cmd == "wait") {
+            if (args.size() != 1 || !ParseNumber(args[0], c.seconds)) return fail("wait S: seconds expected");
+            c.kind = K::Wait;
+        } else if (cmd == "wait-panel") {
+            c.kind = K::WaitPanel;
+            c.seconds = 10;
+            if (args.empty() || args.size() > 2) return fail("wait-panel NAME [S] expected");
+            c.a = args[0];
+            if (args.size() == 2 && !ParseNumber(args[1], c.seconds)) return fail("wait-panel: seconds expected");
+        } else if (cmd == "tap" || cmd == "expect-panel" || cmd == "expect-no-panel" || cmd == "screenshot") {
+            if (args.size() != 1) return fail(cmd + ": one argument expected");
+            c.kind = cmd == "tap" ? K::Tap : cmd == "expect-panel" ? K::ExpectPanel : cmd == "expect-no-panel" ? K::ExpectNoPanel : K::Screenshot;
+            c.a = args[0];
+        } else if (cmd == "expect-text") {
+            if (args.empty()) return fail("expect-text PATH TEXT expected");
+            c.kind = K::ExpectText;
+            c.a = args[0];
+            std::string rest = Trim(line.substr(line.find(args[0], cmd.size()) + args[0].size()));
+            if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
+            c.b = rest;
+        } else if (cmd == "expect-bag") {
+            if (args.size() != 2 || !ParseInt(args[0], c.id) || !ParseInt(args[1], c.count))
+                return fail("expect-bag ID N: two whole numbers expected");
+            c.kind = K::ExpectBag;
+        } else if (cmd == "quit") {
+            if (!args.empty()) return fail("quit takes no argument");
+            c.kind = K::Quit;
+        } else {
+            return fail("unknown command \"" + cmd + "\"");
+        }
+        script.commands.push_back(std::move(c));
+    }
+    return script;
+}
+
+engine::GameObject* FindUIPath(const std::string& path) {
+    auto slash = path.find('/');
+    UIPanel* panel = UIMgr::GetPanelByName(path.substr(0, slash));
+    engine::GameObject* root = panel ? panel->gameObject() : nullptr;
+    if (!root) return nullptr;
+    if (slash == std::string::npos) return root;
+    std::string below = path.substr(slash + 1);
+    if (engine::GameObject* o = root->Find(below)) return o;
+    if (below.find('/') == std::string::npos) return root->FindDescendant(below);
+    return nullptr;
+}
+
+ScriptRunner::ScriptRunner(Script script, Hooks hooks) : script_(std::move(script)), hooks_(std::move(hooks)) {}
+
+ScriptRunner::~ScriptRunner() {
+    if (handler_ && engine::Context::HasCurrent()) engine::Context::Current().Frame().Remove(handler_);
+}
+
+void ScriptRunner::Attach() {
+    auto& ctx = engine::Context::Current();
+    handler_ = ctx.Frame().Add(engine::FramePhase::EndOfFrame, [this] {
+        if (state_ == State::Running) Step(engine::Context::Current().GetClock().UnscaledDeltaTime());
+    }, 200);
+}
+
+void ScriptRunner::Fail(const ScriptCommand& c, const std::string& why) {
+    state_ = State::Failed;
+    failure_ = "line " + std::to_string(c.line) + ": " + c.text + ": " + why;
+}
+
+ScriptRunner::State ScriptRunner::Step(double dt) {
+    bool first = true;
+    while (state_ == State::Running && next_ < script_.commands.size()) {
+        bool wait = false;
+        if (!Run(script_.commands[next_], first ? dt : 0, wait)) break;
+        first = false;
+        if (wait) return state_;
+        ++next_;
+        waited_ = 0;
+    }
+    if (state_ == State::Running && next_ >= script_.commands.size()) state_ = State::Passed;
+    if (state_ != State::Running && hooks_.finished) {
+        auto finished = std::move(hooks_.finished);
+        finished(state_ == State::Passed ? 0 : 1);
+    }
+    return state_;
+}
+
+bool ScriptRunner::Run(const ScriptCommand& c, double dt, bool& wait) {
+    using K = ScriptCommand::Kind;
+    switch (c.kind) {
+        case K::Wait:
+            waited_ += dt;
+            wait = waited_ + 1e-9 < c.seconds;
+            return true;
+        case K::WaitPanel:
+            if (UIMgr::GetPanelByName(c.a)) return true;
+            waited_ += dt;
+            if (waited_ >= c.seconds) {
+                Fail(c, "no panel " + c.a + " after " + std::to_string(c.seconds) + " s");
+                return false;
+            }
+            wait = true;
+            return true;
+        case K::Tap: {
+            engine::GameObject* o = FindUIPath(c.a);
+            if (!o || !o->ActiveInHierarchy()) {
+                Fail(c, o ? "not shown" : "not found");
+                return false;
+            }
+            auto& rt = o->Rect();
+            engine::EventSystem::Current().Tap(rt.LocalToWorld(rt.LocalRect().Center()), 0);
+            return true;
+        }
+        case K::ExpectPanel:
+            if (!UIMgr::GetPanelByName(c.a)) Fail(c, "the panel is not open");
+            return state_ == State::Running;
+        case K::ExpectNoPanel:
+            if (UIMgr::GetPanelByName(c.a)) Fail(c, "the panel is open");
+            return state_ == State::Running;
+        case K::ExpectText: {
+            engine::GameObject* o = FindUIPath(c.a);
+            engine::Text* t = o ? o->GetComponent<engine::Text>() : nullptr;
+            if (!t) {
+                Fail(c, o ? "no label there" : "not found");
+                return false;
+            }
+            if (t->GetText() != c.b) Fail(c, "the label reads \"" + t->GetText() + "\"");
+            return state_ == State::Running;
+        }
+        case K::ExpectBag: {
+            std::optional<int> n = hooks_.bagCount ? hooks_.bagCount(c.id) : std::nullopt;
+            if (!n)
+                Fail(c, "no bag to ask");
+            else if (*n != c.count)
+                Fail(c, "the bag holds " + std::to_string(*n));
+            return state_ == State::Running;
+        }
+        case K::Screenshot: {
+            std::string error = "no display";
+            if (!hooks_.screenshot || !hooks_.screenshot(c.a, error)) Fail(c, error);
+            return state_ == State::Running;
+        }
+        case K::Quit:
+            next_ = script_.commands.size();
+            state_ = State::Passed;
+            return false;
+    }
+    return true;
+}
+
+}  // namespace ui
