@@ -9,7 +9,7 @@ const char* Usage() {
     return "usage: lamplight [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE]\n"
            "                 [--data-dir DIR] [--env Develop|Beta|PreRelease|Release]\n"
            "                 [--now \"YYYY-MM-DD HH:MM:SS\"] [--editor] [--size WxH]\n"
-           "                 [--preview LAYOUT]\n"
+           "                 [--preview LAYOUT] [--script FILE]\n"
            "       lamplight --download-banner K [--content-url URL] [--data-dir DIR]\n";
 }
 
@@ -90,6 +90,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 error = "--content-url: an http://, https:// or file:// address expected: " + o.contentUrl;
                 return std::nullopt;
             }
+        } else if (arg == "--script") {
+            const char* v = value("a script file");
+            if (!v) return std::nullopt;
+            o.script = v;
         } else if (arg == "--size") {
             const char* v = value("WxH");
             if (!v) return std::nullopt;
@@ -115,7 +119,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
     // Headless runs are reproducible: a virtual 60 Hz clock unless told otherwise.
     if (o.app.headless && !fixedDtGiven) o.app.fixedDt = 1.0 / 60.0;
-    if (o.app.headless && o.app.frames < 0) o.app.frames = 1;
+    // A script ends the run itself.
+    if (o.app.headless && o.app.frames < 0 && o.script.empty()) o.app.frames = 1;
     return o;
 }
 

@@ -14,6 +14,7 @@ struct Options {
     std::string dataDir;
     std::string now;  // "YYYY-MM-DD HH:MM:SS", local time
     std::string preview;  // a layout shown alone instead of the game
+    std::string script;  // an input script that drives the UI (ui/UIScript.h)
     bool help = false;
     int downloadBanner = 0;  // > 0: fetch and unpack that banner archive, then exit
     std::string contentUrl;  // replaces the build's content server address

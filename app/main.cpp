@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "Options.h"
+#include "ScriptMode.h"
 #include "StartUp.h"
 #include "engine/App.h"
 #include "engine/Context.h"
@@ -14,6 +15,8 @@
 #include "frame/GameManager.h"
 #include "player/AppUtil.h"
 #include "player/Role.h"
+#include "ui/UIMgr.h"
+#include "ui/UIScript.h"
 
 namespace {
 
@@ -82,8 +85,18 @@ int main(int argc, char** argv) {
     app.onFocusChanged = [&game](bool focus) { game.OnApplicationFocus(focus); };
     app.onPauseChanged = [&game](bool pause) { game.OnApplicationPause(pause); };
     Role::Instance();  // loads (or on the first start creates) the profile and the bag
+    ui::UIMgr::Initialize();
     // The asset package of the play mode opens, then the tables are fetched and built.
     app::StartUp::Begin({}, nullptr);
+
+    std::unique_ptr<ui::ScriptRunner> script;
+    if (!options->script.empty()) {
+        script = app::StartScript(app, options->script, error);
+        if (!script) {
+            std::fprintf(stderr, "lamplight: --script: %s\n", error.c_str());
+            return 2;
+        }
+    }
 
     int code = app.Run();
     game.OnDestroy();

@@ -65,6 +65,7 @@ public:
 
     // Steps once per frame from the frame driver's end-of-frame phase (after drawing).
     void Attach();
+    void SetFinished(std::function<void(int code)> finished) { hooks_.finished = std::move(finished); }
     // Runs commands until one has to wait; `dt` is the time since the last step.
     State Step(double dt);
     State GetState() const { return state_; }
