@@ -4,6 +4,7 @@
 #include "Options.h"
 #include "ScriptMode.h"
 #include "StartUp.h"
+#include "audio/SoundMgr.h"
 #include "engine/App.h"
 #include "engine/Context.h"
 #include "engine/Log.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     app.onPauseChanged = [&game](bool pause) { game.OnApplicationPause(pause); };
     Role::Instance();  // loads (or on the first start creates) the profile and the bag
     ui::UIMgr::Initialize();
+    SoundMgr::Initialize();
     // The asset package of the play mode opens, then the tables are fetched and built.
     app::StartUp::Begin({}, nullptr);
 

@@ -3,7 +3,9 @@
 #include <optional>
 
 #include "engine/Context.h"
+#include "engine/Log.h"
 #include "engine/platform/SettingsStore.h"
+#include "ui/UIFeedback.h"
 
 namespace {
 struct SoundState {
@@ -13,6 +15,13 @@ SoundState& State() {
     return engine::Context::Current().Get<SoundState>();
 }
 }  // namespace
+
+void SoundMgr::Initialize() { ui::UIFeedback::SetSoundPlayer([](const std::string& id) { PlaySound(id); }); }
+
+void SoundMgr::PlaySound(const std::string& id) {
+    if (id.empty()) return;
+    engine::Log::Info("PlaySound " + id);
+}
 
 float SoundMgr::BGMVolume() {
     SoundState& s = State();

@@ -6,8 +6,10 @@
 #include <random>
 
 #include "engine/Context.h"
+#include "engine/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/SettingsStore.h"
+#include "ui/UIFeedback.h"
 
 namespace fs = std::filesystem;
 
@@ -27,4 +29,16 @@ TEST(SoundMgrTest, MusicVolumeIsOneUntilSetAndSurvivesARestart) {
         EXPECT_FLOAT_EQ(SoundMgr::BGMVolume(), 0.f);
     }
     fs::remove_all(dir);
+}
+
+TEST(SoundMgrTest, UISoundsReachThePlayFrontWhichLogsTheId) {
+    engine::Context ctx;
+    engine::LogCapture log;
+    SoundMgr::Initialize();
+    ui::UIFeedback::PlaySound("CommonButton");
+    ui::UIFeedback::PlaySound("");
+    SoundMgr::PlaySound("PopPanel");
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[0].text, "PlaySound CommonButton");
+    EXPECT_EQ(log.Lines()[1].text, "PlaySound PopPanel");
 }
