@@ -260,3 +260,33 @@ TEST_F(VisualsTest, RotateSpinsAHundredDegreesASecond) {
 
 }  // namespace
 }  // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(VisualsTest, TMProLanShowsTheTextOfItsKey) {
+    content::CfgMgr::SetLoader(content::TableFolderLoader(LAMPLIGHT_TEST_TABLES_DIR));
+    ASSERT_TRUE(content::CfgMgr::Initialize());
+    content::CfgMgr::SetLan(content::CfgMgr::kEnglish);
+    struct Case {
+        const char* id;
+        const char* expected;
+    };
+    for (Case c : std::vector<Case>{{"common_confirm", "OK"}, {"", "unchanged"}, {"no_such_key", "unchanged"}}) {
+        auto& go = NewObject("label");
+        auto& text = go.AddComponent<engine::Text>();
+        text.SetText("unchanged");
+        go.AddComponent<ui::TMProLan>().id = c.id;
+        Frames(1);
+        EXPECT_EQ(text.GetText(), c.expected) << c.id;
+    }
+    content::CfgMgr::SetLan(content::CfgMgr::kChinese);
+    auto& go = NewObject("label");
+    auto& text = go.AddComponent<engine::Text>();
+    go.AddComponent<ui::TMProLan>().id = "common_confirm";
+    Frames(1);
+    EXPECT_EQ(text.GetText(), "确定");
+}
+
+}  // namespace
+}  // namespace uitest
