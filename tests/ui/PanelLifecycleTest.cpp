@@ -272,6 +272,20 @@ TEST_F(PanelTest, LoadLocksInputUntilTheLayoutArrives) {
     EXPECT_EQ(panel->foundInOnCreate, panel);
 }
 
+TEST_F(PanelTest, ALoadArrivingAfterThePanelClosedOnlyReleasesItsLock) {
+    std::vector<ui::LayoutDone> pending;
+    ui::UIMgr::SetLayoutLoader([&](const std::string&, ui::LayoutDone done) { pending.push_back(done); });
+    MainPanel* panel = UIMgr::CreatePanel<MainPanel>();
+    panel->Close();
+    Frames(2);  // the panel is freed
+    std::ifstream in(engine::AssetStore::FindSourceRoot() + "/tests/ui/layouts/MainPanel.prefab");
+    std::string text((std::istreambuf_iterator<char>(in)), {}), error;
+    pending.at(0)(ctx.Get<engine::PrefabLoader>().Parse(text, "MainPanel.prefab", error));
+    EXPECT_TRUE(ui::UIUtil::EsDisableDic().empty());
+    EXPECT_TRUE(input.Enabled());
+    EXPECT_TRUE(UIMgr::OpenPanels().empty());
+}
+
 TEST_F(PanelTest, SubComponentsLiveInsideTheirPanel) {
     MainPanel* panel = UIMgr::CreatePanel<MainPanel>();
     auto params = std::make_shared<CoinBarSubC::Params>();

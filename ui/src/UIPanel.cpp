@@ -29,7 +29,9 @@ void UIPanel::Init(std::shared_ptr<BaseParams> param) {
     std::string path = PrefabPath();
     UIUtil::DisableES("LoadPanel:" + path);
     loading_ = true;
-    UIMgr::LoadLayout(path, [this, path](std::shared_ptr<const engine::Prefab> prefab) {
+    // A load that completes after the panel was closed and freed only gives back its lock.
+    UIMgr::LoadLayout(path, [this, alive = AliveToken(), path](std::shared_ptr<const engine::Prefab> prefab) {
+        if (!alive.lock()) return UIUtil::EnableES("LoadPanel:" + path, false);
         OnLayoutLoaded(path, std::move(prefab));
     });
 }
@@ -154,9 +156,9 @@ void UISubC::Init(UIPanel& parentPanel, const UIComponent& parent, std::shared_p
     std::string path = PrefabPath();
     UIUtil::DisableES("LoadSubC:" + path);
     engine::ObjectHandle parentHandle = parent.Handle();
-    UIMgr::LoadLayout(path, [this, path, parentHandle](std::shared_ptr<const engine::Prefab> prefab) {
+    UIMgr::LoadLayout(path, [this, alive = AliveToken(), path, parentHandle](std::shared_ptr<const engine::Prefab> prefab) {
         UIUtil::EnableES("LoadSubC:" + path, false);
-        if (deleted_) return;
+        if (!alive.lock() || deleted_) return;
         if (!prefab) {
             engine::Log::Error("子界面加载失败！" + path);
             return;
