@@ -309,6 +309,14 @@ TEST_F(WidgetTest, ColoursFromHtmlStrings) {
     }
 }
 
+TEST_F(WidgetTest, TextTakesWordsAndNumbers) {
+    auto* txt = main->txtTitle;
+    EXPECT_EQ(txt->SetText("In the beginning").GetText(), "In the beginning");
+    EXPECT_EQ(txt->SetText(250).GetText(), "250");
+    EXPECT_EQ(txt->SetText(2.5f).GetText(), "2.5");
+    EXPECT_EQ(txt->SetText(std::string("Amen")).GetText(), "Amen");
+}
+
 TEST_F(WidgetTest, PicturesLoadByShortPath) {
     AddPicture("Assets/App/Sprite/Test/wide.svg", 240, 60);
     auto* img = main->btnPlay->uiImg();

@@ -1,5 +1,7 @@
 #include "ui/UIWidgets.h"
 
+#include <sstream>
+
 #include "engine/Context.h"
 #include "engine/scene/World.h"
 
@@ -23,6 +25,12 @@ UINode::UINode(engine::GameObject& parent, const std::string& name) {
 }
 
 // ---- UIText
+
+std::string UIText::FormatNumber(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
 
 UIText::UIText(engine::GameObject& go) : UIComponent(go), txt_(go.GetComponent<engine::Text>()) {}
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
@@ -33,10 +34,16 @@ public:
     explicit UIText(engine::GameObject& go);
     engine::Text* txt() const { return txt_.Get(); }
     UIText& SetText(const std::string& text);
+    UIText& SetText(const char* text) { return SetText(std::string(text ? text : "")); }
+    // Numbers in their text form.
     template <class V>
-    UIText& SetText(const V& value) {
-        return SetText(std::to_string(value));
+        requires std::is_arithmetic_v<V>
+    UIText& SetText(V value) {
+        if constexpr (std::is_floating_point_v<V>) return SetText(FormatNumber(static_cast<double>(value)));
+        else return SetText(std::to_string(value));
     }
+    // Shortest form: 2.5, not 2.500000.
+    static std::string FormatNumber(double value);
     std::string GetText() const;
     UIText& SetColor(engine::Color color, std::optional<float> alpha = std::nullopt);
     UIText& SetColor(const std::string& html, std::optional<float> alpha = std::nullopt);
