@@ -32,8 +32,9 @@ public:
 void BM_UIPanelOpenClose(benchmark::State& state) {
     engine::Context ctx;
     ctx.GetClock().SetVirtual(true);
-    engine::Log::SetEnabled(false);
     frame::GameManager::Create({});
+    engine::Log::SetEnabled(false);
+    ui::UIFeedback::SetSoundPlayer([](const std::string&) {});
     std::string error;
     auto prefab = ctx.Get<engine::PrefabLoader>().Parse(kLayout, "BenchPopup.prefab", error);
     if (!prefab) {
