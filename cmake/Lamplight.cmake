@@ -14,7 +14,10 @@ include(GoogleTest)
 
 # Warnings for our own code only; third-party headers come in as system headers.
 add_library(lamplight_warnings INTERFACE)
-target_compile_options(lamplight_warnings INTERFACE -Wall -Wextra)
+target_compile_options(lamplight_warnings INTERFACE -Wall -Wextra
+  # GCC 12 at -O2 reports "literal" + std::string&& as an overlapping memcpy inside libstdc++
+  # (a known false positive of that compiler); later versions do not.
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 
 if(LAMPLIGHT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
