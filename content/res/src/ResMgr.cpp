@@ -70,10 +70,11 @@ struct Pending {
     bool limited;
 };
 
-// The asset name of a path: its file name without folder or extension.
+// The asset name of a path: its file name without folder or extension (the last dot's part).
 std::string AssetName(const std::string& path) {
     std::string name = path.substr(path.find_last_of('/') + 1);
-    return name.substr(0, name.find('.'));
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
 engine::Routine InitializeRoutine() {

@@ -354,4 +354,65 @@ TEST(ResMgrTest, VersionAndManifestRequestsGiveUpAfterSixtySecondsEach) {
     EXPECT_EQ(package->timeouts, (std::vector<int>{60, 60}));
 }
 
+// A package that answers at once and hands out prepared whole-file batches, one per request.
+class BatchPackage : public SilentPackage {
+public:
+    content::PackageOp RequestPackageVersionAsync(bool, int) override {
+        return Later([](content::PackageOperation& op) { op.succeeded = true; });
+    }
+    content::PackageOp UpdatePackageManifestAsync(const std::string&, int) override {
+        return Later([](content::PackageOperation& op) { op.succeeded = true; });
+    }
+    content::PackageOp LoadAllAssetsOfFileAsync(const std::string& assetPath) override {
+        asked.push_back(assetPath);
+        content::PackageOperation next = batches.at(asked.size() - 1);
+        return Later([next](content::PackageOperation& op) { op = next; });
+    }
+    std::vector<content::PackageOperation> batches;
+    std::vector<std::string> asked;
+};
+
+content::PackageOperation Batch(std::vector<std::pair<std::string, std::string>> assets) {
+    content::PackageOperation op;
+    op.succeeded = true;
+    for (auto& [path, text] : assets)
+        op.allAssets.emplace_back(path, std::make_shared<const Bytes>(text.begin(), text.end()));
+    return op;
+}
+
+TEST(ResMgrTest, FetchedTableFilesAreKeptByAssetNameAndAFailedFetchKeepsThem) {
+    SourceTree tree;
+    Game game(tree, false);
+    auto package = std::make_shared<BatchPackage>();
+    const std::string data = "Assets/App/Script/LubanGen/Data/";
+    package->batches.push_back(Batch({{data + "tbsound.bytes", "old"},
+                                      {data + "tbitem", "items"},
+                                      {data + "tb.v2.bytes", "dotted"},  // only the last extension goes
+                                      {data + "tbsound", "new"}}));      // a later one replaces an earlier
+    content::PackageOperation failed;
+    failed.error = "package file is damaged";
+    package->batches.push_back(failed);
+    ResMgr::SetPackageFactory([&](const std::string&, int) { return package; });
+    game.Open();
+
+    bool fetched = false;
+    game.Run(ResMgr::LoadAllLubanConfig([&] { fetched = true; }));
+    EXPECT_TRUE(fetched);
+    EXPECT_EQ(package->asked, (std::vector<std::string>{ResMgr::kLubanProbe}));
+    EXPECT_EQ(Text(ResMgr::GetLubanConfig("tbsound")), "new");
+    EXPECT_EQ(Text(ResMgr::GetLubanConfig("tbitem")), "items");
+    EXPECT_EQ(Text(ResMgr::GetLubanConfig("tb.v2")), "dotted");
+    EXPECT_EQ(ResMgr::BatchHandleCount(), 1u);
+
+    // A failed fetch is logged, still calls back and leaves what was fetched before.
+    engine::LogCapture log;
+    fetched = false;
+    game.Run(ResMgr::LoadAllLubanConfig([&] { fetched = true; }));
+    EXPECT_TRUE(fetched);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "加载Luban失败: "));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "package file is damaged"));
+    EXPECT_EQ(Text(ResMgr::GetLubanConfig("tbsound")), "new");
+    EXPECT_EQ(ResMgr::BatchHandleCount(), 1u);
+}
+
 }  // namespace
