@@ -264,6 +264,20 @@ SpriteAnimationClip ReadClip(Fields& parent, const json& v, const std::string& a
     return c;
 }
 
+// Horizontal and vertical groups share their fields.
+template <class Group>
+void ReadLinearGroup(GameObject& o, Fields& f) {
+    auto& c = o.AddComponent<Group>();
+    ReadPadding(f, c.padding);
+    f.Float("spacing", c.spacing);
+    f.Enum("childAlignment", c.childAlignment, kAnchors);
+    f.Bool("childControlWidth", c.childControlWidth);
+    f.Bool("childControlHeight", c.childControlHeight);
+    f.Bool("childForceExpandWidth", c.childForceExpandWidth);
+    f.Bool("childForceExpandHeight", c.childForceExpandHeight);
+    f.Bool("reverseArrangement", c.reverseArrangement);
+}
+
 using ComponentReader = std::function<void(GameObject&, Fields&)>;
 
 const std::map<std::string, ComponentReader>& Readers() {
@@ -419,28 +433,8 @@ const std::map<std::string, ComponentReader>& Readers() {
              f.Float("spacing", c.spacing);
              f.Int("totalCount", c.totalCount);
          }},
-        {"HorizontalLayoutGroup", [](GameObject& o, Fields& f) {
-             auto& c = o.AddComponent<HorizontalLayoutGroup>();
-             ReadPadding(f, c.padding);
-             f.Float("spacing", c.spacing);
-             f.Enum("childAlignment", c.childAlignment, kAnchors);
-             f.Bool("childControlWidth", c.childControlWidth);
-             f.Bool("childControlHeight", c.childControlHeight);
-             f.Bool("childForceExpandWidth", c.childForceExpandWidth);
-             f.Bool("childForceExpandHeight", c.childForceExpandHeight);
-             f.Bool("reverseArrangement", c.reverseArrangement);
-         }},
-        {"VerticalLayoutGroup", [](GameObject& o, Fields& f) {
-             auto& c = o.AddComponent<VerticalLayoutGroup>();
-             ReadPadding(f, c.padding);
-             f.Float("spacing", c.spacing);
-             f.Enum("childAlignment", c.childAlignment, kAnchors);
-             f.Bool("childControlWidth", c.childControlWidth);
-             f.Bool("childControlHeight", c.childControlHeight);
-             f.Bool("childForceExpandWidth", c.childForceExpandWidth);
-             f.Bool("childForceExpandHeight", c.childForceExpandHeight);
-             f.Bool("reverseArrangement", c.reverseArrangement);
-         }},
+        {"HorizontalLayoutGroup", ReadLinearGroup<HorizontalLayoutGroup>},
+        {"VerticalLayoutGroup", ReadLinearGroup<VerticalLayoutGroup>},
         {"GridLayoutGroup", [](GameObject& o, Fields& f) {
              auto& c = o.AddComponent<GridLayoutGroup>();
              ReadPadding(f, c.padding);

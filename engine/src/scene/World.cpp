@@ -135,7 +135,7 @@ void World::CollectUpdatable(GameObject& o, std::vector<Component*>& out) {
     for (auto& ch : o.children_) CollectUpdatable(*ch, out);
 }
 
-void World::Update() {
+void World::ForEachLiveUpdatable(const std::function<void(Component&)>& step) {
     updateScratch_.clear();
     for (auto& r : roots_) CollectUpdatable(*r, updateScratch_);
     auto list = updateScratch_;
@@ -149,30 +149,22 @@ void World::Update() {
         Component* c = list[i];
         bool present = false;
         for (auto& own : o->components_) present |= own.get() == c;
-        if (!present || !c->enabled_) continue;
-        if (!c->started_) {
-            c->started_ = true;
-            c->Start();
-        }
-        c->Update();
+        if (present && c->enabled_) step(*c);
     }
 }
 
+void World::Update() {
+    ForEachLiveUpdatable([](Component& c) {
+        if (!c.started_) {
+            c.started_ = true;
+            c.Start();
+        }
+        c.Update();
+    });
+}
+
 void World::LateUpdate() {
-    updateScratch_.clear();
-    for (auto& r : roots_) CollectUpdatable(*r, updateScratch_);
-    auto list = updateScratch_;
-    std::vector<ObjectHandle> owners;
-    owners.reserve(list.size());
-    for (Component* c : list) owners.emplace_back(&c->gameObject());
-    for (size_t i = 0; i < list.size(); ++i) {
-        GameObject* o = owners[i].Get();
-        if (!o || !o->ActiveInHierarchy()) continue;
-        Component* c = list[i];
-        bool present = false;
-        for (auto& own : o->components_) present |= own.get() == c;
-        if (present && c->enabled_) c->LateUpdate();
-    }
+    ForEachLiveUpdatable([](Component& c) { c.LateUpdate(); });
 }
 
 GameObject* World::FindByPath(std::string_view path) const {

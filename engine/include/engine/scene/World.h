@@ -77,6 +77,10 @@ private:
     std::uint64_t revision_ = 0;
     std::vector<FrameDriver::HandlerId> handlers_;
     std::vector<Component*> updateScratch_;
+
+    // Runs step on every enabled updatable component of an active object, skipping those removed
+    // or destroyed earlier in the same pass.
+    void ForEachLiveUpdatable(const std::function<void(Component&)>& step);
 };
 
 }  // namespace engine
