@@ -128,7 +128,7 @@ int Role::GetLvFirstQuesId(int idx) const {
     }
     if (id > count) {
         id = id % count + 30;
-        engine::Log::Warning("题目id超出范围，重新赋值=" + std::to_string(id));
+        engine::Log::Info("题目id超出范围，重新赋值=" + std::to_string(id));
     }
     if (id < INT32_MIN || id > INT32_MAX || !tables.TbQuestionConfig().GetOrDefault(static_cast<int>(id))) {
         const int chosen = questions[static_cast<size_t>((((id - 1) % count) + count) % count)].Id;

@@ -68,8 +68,8 @@ TEST_F(QuestionIdTest, IdsPastTheTableWrapAndStayInsideIt) {
     for (const auto& c : cases) {
         engine::LogCapture log;
         EXPECT_EQ(role.GetLvFirstQuesId(c.idx), c.id) << c.idx;
-        if (c.logged) {
-            EXPECT_TRUE(log.Contains(c.logged)) << c.idx;
+        if (c.logged) {  // an ordinary log line, not a warning
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Log, c.logged)) << c.idx;
         }
         EXPECT_NE(AppUtil::GetQuestionConfig(role.GetLvFirstQuesId(c.idx)), nullptr);
     }
