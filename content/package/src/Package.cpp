@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -77,6 +78,16 @@ std::string PackageManifest::ToJson() const {
     return j.dump(2) + "\n";
 }
 
+namespace {
+// A size or offset: a whole, non-negative JSON number. A float or a negative number is refused
+// rather than converted (a float past the range of the type has no defined conversion).
+std::uint64_t Count(const nlohmann::json& object, const char* key) {
+    const nlohmann::json& v = object.at(key);
+    if (!v.is_number_unsigned()) throw std::invalid_argument(std::string("\"") + key + "\" is not a whole non-negative number");
+    return v.get<std::uint64_t>();
+}
+}  // namespace
+
 std::optional<PackageManifest> PackageManifest::FromJson(std::string_view text, std::string& error) {
     const auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
@@ -94,9 +105,9 @@ std::optional<PackageManifest> PackageManifest::FromJson(std::string_view text, 
             }
             PackageFileInfo info;
             info.name = name;
-            info.size = f.at("size").get<std::uint64_t>();
+            info.size = Count(f, "size");
             info.encrypted = f.at("encrypted").get<bool>();
-            info.realSize = f.at("realSize").get<std::uint64_t>();
+            info.realSize = Count(f, "realSize");
             if (!ParseHex(f.at("crc").get<std::string>(), info.crc) ||
                 !ParseHex(f.at("realCrc").get<std::string>(), info.realCrc)) {
                 error = "package file \"" + name + "\" has a malformed CRC";
@@ -108,8 +119,8 @@ std::optional<PackageManifest> PackageManifest::FromJson(std::string_view text, 
             PackageAssetInfo info;
             info.path = path;
             info.file = a.at("file").get<std::string>();
-            info.offset = a.at("offset").get<std::uint64_t>();
-            info.size = a.at("size").get<std::uint64_t>();
+            info.offset = Count(a, "offset");
+            info.size = Count(a, "size");
             if (!ParseHex(a.at("crc").get<std::string>(), info.crc)) {
                 error = "asset \"" + path + "\" has a malformed CRC";
                 return std::nullopt;
@@ -126,6 +137,9 @@ std::optional<PackageManifest> PackageManifest::FromJson(std::string_view text, 
             m.assets[path] = info;
         }
     } catch (const nlohmann::json::exception& e) {
+        error = std::string("manifest: ") + e.what();
+        return std::nullopt;
+    } catch (const std::invalid_argument& e) {
         error = std::string("manifest: ") + e.what();
         return std::nullopt;
     }

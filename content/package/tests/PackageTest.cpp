@@ -57,8 +57,16 @@ TEST(PackageTest, BadManifestsAreRefusedWithAReason) {
     past.replace(past.find("\"offset\": 2"), 11, "\"offset\": 5");
     std::string unknown = Sample().ToJson();
     unknown.replace(unknown.find("\"file\": \"a.bundle\""), 18, "\"file\": \"b.bundle\"");
+    // Sizes and offsets must be whole non-negative numbers: a huge float has no defined
+    // conversion to a size, and a negative one would wrap.
+    std::string hugeFloat = Sample().ToJson();
+    hugeFloat.replace(hugeFloat.find("\"offset\": 2"), 11, "\"offset\": 8.9e59");
+    std::string negative = Sample().ToJson();
+    negative.replace(negative.find("\"offset\": 2"), 11, "\"offset\": -2");
     const Case cases[] = {
         {"not json", "{nope", "not a JSON object"},
+        {"float offset", hugeFloat, "\"offset\" is not a whole non-negative number"},
+        {"negative offset", negative, "\"offset\" is not a whole non-negative number"},
         {"missing fields", "{\"package\": \"p\"}", "manifest: "},
         {"file outside the folder", escape, "not a plain file name"},
         {"range past the end", past, "past the end"},
