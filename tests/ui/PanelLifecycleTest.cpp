@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "TestPanels.h"
+#include "content/ResMgr.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/prefab/Prefab.h"
 #include "engine/scene/World.h"
@@ -323,6 +324,20 @@ TEST_F(PanelTest, ClosedPanelsGoAtTheEndOfTheFrameWithTheirWrappers) {
     EXPECT_NE(ctx.Get<engine::World>().Find(id), nullptr);  // the object itself waits for the frame's end
     Frames(1);
     EXPECT_EQ(ctx.Get<engine::World>().Find(id), nullptr);
+}
+
+TEST_F(PanelTest, LayoutsComeThroughTheResourceManagerByDefault) {
+    class Gallery : public ui::UIPanel {
+    public:
+        std::string PrefabPath() const override { return "Assets/App/Res/Dev/WidgetGallery.prefab"; }
+        void OnCreate() override {}
+    };
+    ui::UIMgr::SetLayoutLoader(nullptr);
+    auto* gallery = UIMgr::CreatePanel<Gallery>();
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(gallery->layerType(), LayerType::PopupLayer);
+    EXPECT_NE(gallery->GetUI<ui::UIButton>("btnPrimary"), nullptr);
+    EXPECT_TRUE(content::ResMgr::TempDic().count("Assets/App/Res/Dev/WidgetGallery.prefab"));
 }
 
 TEST_F(PanelTest, SafeRectanglesTakeTheInsets) {

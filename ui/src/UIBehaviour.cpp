@@ -1,5 +1,6 @@
 #include "ui/UIBehaviour.h"
 
+#include "content/ResMgr.h"
 #include "engine/Context.h"
 #include "ui/UIControls.h"
 #include "ui/UIMgr.h"
@@ -96,11 +97,10 @@ const engine::AnimationCurve* UIBehaviour::GetResCurve(const std::string& resNam
 }
 
 std::shared_ptr<const void> UIBehaviour::LoadAsset(UIResItem& item) {
-    auto& ctx = engine::Context::Current();
     switch (item.type) {
         case UIResType::Sprite:
-        case UIResType::Texture: return ctx.Get<engine::AssetStore>().LoadSprite(item.obj);
-        case UIResType::Prefab: return ctx.Get<engine::PrefabLoader>().Load(item.obj);
+        case UIResType::Texture: return content::ResMgr::LoadSync<engine::Sprite>(item.obj);
+        case UIResType::Prefab: return content::ResMgr::LoadSync<engine::Prefab>(item.obj);
         case UIResType::Material: {
             engine::MaterialPreset m;
             if (!engine::ParseMaterialPreset(item.obj, m)) return nullptr;

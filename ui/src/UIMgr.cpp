@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/ResMgr.h"
 #include "engine/App.h"
 #include "engine/Context.h"
 #include "engine/Log.h"
@@ -192,9 +193,7 @@ void UIMgr::LoadLayout(const std::string& path, LayoutDone done) {
         s.loader(path, std::move(done));
         return;
     }
-    std::string error;
-    auto prefab = engine::Context::Current().Get<engine::PrefabLoader>().Load(path, &error);
-    done(std::move(prefab));
+    content::ResMgr::Load<engine::Prefab>(path, std::move(done), false);
 }
 
 UIPanel* UIMgr::Adopt(std::unique_ptr<UIPanel> panel) {

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "content/ResMgr.h"
 #include "engine/Context.h"
 #include "engine/scene/World.h"
 
@@ -82,8 +83,13 @@ UIImage::UIImage(engine::GameObject& go) : UIComponent(go), img_(go.GetComponent
 UIImage& UIImage::SetSprite(const std::string& path, bool nativeSize) {
     auto* i = img();
     if (!i) return *this;
-    auto sprite = engine::Context::Current().Get<engine::AssetStore>().LoadSprite(kSpritePath + path);
-    if (sprite) SetSprite(std::move(sprite), nativeSize);
+    engine::ComponentRef<engine::Image> ref = img_;
+    content::ResMgr::Load<engine::Sprite>(kSpritePath + path, [ref, nativeSize](std::shared_ptr<engine::Sprite> sprite) {
+        auto* image = ref.Get();
+        if (!sprite || !image) return;
+        image->SetSprite(std::move(sprite));
+        if (nativeSize) image->SetNativeSize();
+    }, false);
     return *this;
 }
 UIImage& UIImage::SetSprite(std::shared_ptr<engine::Sprite> sprite, bool nativeSize) {

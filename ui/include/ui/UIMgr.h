@@ -19,9 +19,9 @@ class Prefab;
 
 namespace ui {
 
-// How layouts are fetched. The default reads them through the engine's layout loader at once;
-// the resource manager installs itself here. `done` may run before Load returns or later; it
-// gets null when the layout cannot be had.
+// How layouts are fetched: by default through the resource manager, which completes before
+// Load returns on the phone platforms. Tests install their own. `done` may run before Load
+// returns or later; it gets null when the layout cannot be had.
 using LayoutDone = std::function<void(std::shared_ptr<const engine::Prefab>)>;
 using LayoutLoader = std::function<void(const std::string& path, LayoutDone done)>;
 
