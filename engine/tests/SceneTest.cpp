@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/Context.h"
+#include "engine/scene/AnimationCurve.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Controls.h"
 
@@ -225,6 +227,18 @@ TEST(Lifetime, CloneCopiesTheTreeAndPointsInnerReferencesIntoTheCopy) {
     // Listeners added by code are not copied.
     copy.GetComponent<engine::Button>()->Press();
     EXPECT_EQ(clicks, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnimationCurveTest, EvaluatesInsideAndClampsOutsideAndAtANaNTime) {
+    const auto curve = engine::AnimationCurve::Linear(0, 10, 2, 30);
+    EXPECT_NEAR(curve.Evaluate(1), 20, 1e-4);
+    EXPECT_EQ(curve.Evaluate(-1), 10);
+    EXPECT_EQ(curve.Evaluate(5), 30);
+    EXPECT_EQ(curve.Evaluate(std::numeric_limits<float>::quiet_NaN()), 10);  // no read past the keys
 }
 
 }  // namespace

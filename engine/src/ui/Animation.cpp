@@ -26,7 +26,7 @@ AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
 
 float AnimationCurve::Evaluate(float t) const {
     if (keys_.empty()) return 0;
-    if (t <= keys_.front().time) return keys_.front().value;
+    if (!(t > keys_.front().time)) return keys_.front().value;  // also a NaN time
     if (t >= keys_.back().time) return keys_.back().value;
     auto it = std::upper_bound(keys_.begin(), keys_.end(), t, [](float v, const CurveKey& k) { return v < k.time; });
     const CurveKey& b = *it;
