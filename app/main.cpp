@@ -18,6 +18,7 @@
 #include "player/Role.h"
 #include "ui/UIMgr.h"
 #include "ui/UIScript.h"
+#include "ui/UIUtil.h"
 
 namespace {
 
@@ -89,7 +90,12 @@ int main(int argc, char** argv) {
     ui::UIMgr::Initialize();
     SoundMgr::Initialize();
     // The asset package of the play mode opens, then the tables are fetched and built.
-    app::StartUp::Begin({}, nullptr);
+    // The shared button-press scale animation is preloaded as a common asset: every button's
+    // press animation then finds it in the cache.
+    app::StartUp::Begin({{ui::UIUtil::kButtonScaleAnim, [](std::shared_ptr<const engine::Bytes> controller) {
+                             if (!controller) engine::Log::Error("button press animation missing");
+                         }}},
+                        nullptr);
 
     std::unique_ptr<ui::ScriptRunner> script;
     if (!options->script.empty()) {

@@ -17,7 +17,7 @@ using content::ResMgr;
 
 namespace {
 
-const std::string kPreload = "Assets/App/Res/Dev/ButtonScale.controller";
+const std::string kPreload = "Assets/App/Res/Framework/Anim/ButtonScale.controller";
 
 struct Game {
     engine::Context ctx;
