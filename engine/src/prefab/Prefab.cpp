@@ -264,6 +264,20 @@ SpriteAnimationClip ReadClip(Fields& parent, const json& v, const std::string& a
     return c;
 }
 
+// A scroll view's fields, shared by the recycling list that derives from it.
+void ReadScrollFields(Fields& f, ScrollRect& c) {
+    ScrollRect* s = &c;
+    f.Object("content", [s](GameObject* g) { s->content = ObjectHandle(g); });
+    f.Object("viewport", [s](GameObject* g) { s->viewport = ObjectHandle(g); });
+    f.Bool("horizontal", c.horizontal);
+    f.Bool("vertical", c.vertical);
+    f.Enum("movementType", c.movementType, {"Unrestricted", "Elastic", "Clamped"});
+    f.Float("elasticity", c.elasticity);
+    f.Bool("inertia", c.inertia);
+    f.Float("decelerationRate", c.decelerationRate);
+    f.Float("scrollSensitivity", c.scrollSensitivity);
+}
+
 // Horizontal and vertical groups share their fields.
 template <class Group>
 void ReadLinearGroup(GameObject& o, Fields& f) {
@@ -404,30 +418,13 @@ const std::map<std::string, ComponentReader>& Readers() {
              c.SetText(text, false);
          }},
         {"ScrollRect", [](GameObject& o, Fields& f) {
-             auto& c = o.AddComponent<ScrollRect>();
-             ScrollRect* s = &c;
-             f.Object("content", [s](GameObject* g) { s->content = ObjectHandle(g); });
-             f.Object("viewport", [s](GameObject* g) { s->viewport = ObjectHandle(g); });
-             f.Bool("horizontal", c.horizontal);
-             f.Bool("vertical", c.vertical);
-             f.Enum("movementType", c.movementType, {"Unrestricted", "Elastic", "Clamped"});
-             f.Float("elasticity", c.elasticity);
-             f.Bool("inertia", c.inertia);
-             f.Float("decelerationRate", c.decelerationRate);
-             f.Float("scrollSensitivity", c.scrollSensitivity);
+             ReadScrollFields(f, o.AddComponent<ScrollRect>());
          }},
         {"LoopScrollRect", [](GameObject& o, Fields& f) {
              auto& c = o.AddComponent<LoopScrollRect>();
+             ReadScrollFields(f, c);
              LoopScrollRect* s = &c;
-             f.Object("content", [s](GameObject* g) { s->content = ObjectHandle(g); });
-             f.Object("viewport", [s](GameObject* g) { s->viewport = ObjectHandle(g); });
              f.Object("itemTemplate", [s](GameObject* g) { s->itemTemplate = ObjectHandle(g); });
-             f.Bool("horizontal", c.horizontal);
-             f.Bool("vertical", c.vertical);
-             f.Enum("movementType", c.movementType, {"Unrestricted", "Elastic", "Clamped"});
-             f.Float("elasticity", c.elasticity);
-             f.Bool("inertia", c.inertia);
-             f.Float("decelerationRate", c.decelerationRate);
              c.cellSize = {};
              f.Vector("cellSize", c.cellSize);
              f.Float("spacing", c.spacing);
