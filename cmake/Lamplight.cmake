@@ -1,6 +1,16 @@
 # Shared build settings and helpers for every module.
 include_guard(GLOBAL)
 
+# ccache, when present, keeps rebuilds short. The base folder and the no-hash-dir switch let
+# several checkouts of the tree share one cache.
+find_program(LAMPLIGHT_CCACHE ccache)
+if(LAMPLIGHT_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+      ${LAMPLIGHT_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
+endif()
+
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
