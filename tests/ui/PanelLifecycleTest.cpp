@@ -34,6 +34,63 @@ TEST_F(PanelTest, OperationsRunInOrderOverAPanelsLife) {
     EXPECT_EQ(UIMgr::GetPanel<PopupA>(), nullptr);
 }
 
+// Closes itself while being created, in OnCreate or in its after-create callback.
+class QuitterPanel : public ui::UIPanel {
+public:
+    std::string PrefabPath() const override { return std::string(UIMgr::kPanelFolder) + "PopupB.prefab"; }
+    void OnCreate() override {
+        Note("QuitterPanel.OnCreate");
+        if (quitInOnCreate) Close();
+    }
+    void OnDestroy() override { Note("QuitterPanel.OnDestroy"); }
+    static inline bool quitInOnCreate = true;
+};
+
+TEST_F(PanelTest, APanelClosingItselfWhileCreatedGetsNoCallbackNoSoundAndIsNotReturned) {
+    ui::UIFeedback::SetSoundPlayer([](const std::string& id) { Note("sound " + id); });
+    struct Case {
+        const char* name;
+        bool inOnCreate;
+        std::vector<std::string> calls;
+    };
+    std::vector<Case> cases = {
+        {"in OnCreate", true, {"QuitterPanel.OnCreate", "closeCb", "QuitterPanel.OnDestroy"}},
+        {"in afterOnCrateCb", false,
+         {"QuitterPanel.OnCreate", "afterOnCrateCb", "closeCb", "QuitterPanel.OnDestroy"}},
+    };
+    for (auto& c : cases) {
+        Calls().lines.clear();
+        QuitterPanel::quitInOnCreate = c.inOnCreate;
+        auto params = std::make_shared<ui::UIPanel::BaseParams>();
+        params->afterOnCrateCb = [&](ui::UIPanel* p) {
+            Note("afterOnCrateCb");
+            if (!c.inOnCreate) p->Close();
+        };
+        params->closeCb = [](ui::UIPanel*) { Note("closeCb"); };
+        EXPECT_EQ(UIMgr::CreatePanel<QuitterPanel>(params), nullptr) << c.name;
+        EXPECT_EQ(Calls().lines, c.calls) << c.name;
+        EXPECT_EQ(UIMgr::GetPanel<QuitterPanel>(), nullptr) << c.name;
+        EXPECT_TRUE(ui::UIUtil::EsDisableDic().empty()) << c.name;
+        Frames(1);
+    }
+    QuitterPanel::quitInOnCreate = true;
+}
+
+TEST_F(PanelTest, ParamIsCachedPerType) {
+    struct OtherParams : ui::UIPanel::BaseParams {};
+    auto params = std::make_shared<PopupA::Params>();
+    PopupA* panel = UIMgr::CreatePanel<PopupA>(params);
+    ASSERT_NE(panel, nullptr);
+    // Whatever was asked first, each type gets its own answer, again and again.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(panel->param<OtherParams>(), nullptr);
+        EXPECT_EQ(panel->param<PopupA::Params>(), params.get());
+        EXPECT_EQ(panel->param<ui::UIPanel::BaseParams>(), params.get());
+    }
+    MainPanel* bare = UIMgr::CreatePanel<MainPanel>();
+    EXPECT_EQ(bare->param<PopupA::Params>(), nullptr);
+}
+
 TEST_F(PanelTest, PopupOrdersStepByTwentyAndNestedCanvasesKeepTheirDepth) {
     PopupA* a = UIMgr::CreatePanel<PopupA>();
     PopupB* b = UIMgr::CreatePanel<PopupB>();
@@ -313,6 +370,54 @@ TEST_F(PanelTest, SubComponentsLiveInsideTheirPanel) {
     EXPECT_THAT(Calls().lines,
                 ElementsAre("MainPanel.OnDestroy", "CoinBarSubC.OnDestroy", "CoinBarSubC.OnDestroy"));
     EXPECT_TRUE(panel->subCList().empty());
+}
+
+TEST_F(PanelTest, SubComponentsJoinTheListOnlyOnceCreated) {
+    class SeenSubC : public CoinBarSubC {
+    public:
+        void OnCreate() override {
+            CoinBarSubC::OnCreate();
+            auto& list = parentPanel()->subCList();
+            inListDuringCreate = std::any_of(list.begin(), list.end(), [this](auto& s) { return s.get() == this; });
+            if (quit) Close();
+        }
+        bool inListDuringCreate = true;
+        bool quit = false;
+    };
+    class QuitSubC : public SeenSubC {
+    public:
+        QuitSubC() { quit = true; }
+    };
+    class NoLayoutSubC : public CoinBarSubC {
+    public:
+        std::string PrefabPath() const override { return std::string(UIMgr::kPanelFolder) + "Common/NoSuchSubC.prefab"; }
+    };
+    MainPanel* panel = UIMgr::CreatePanel<MainPanel>();
+    auto* seen = panel->AddSubC<SeenSubC>(*panel);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_FALSE(seen->inListDuringCreate);
+    EXPECT_EQ(panel->subCList().size(), 1u);
+
+    Calls().lines.clear();
+    EXPECT_EQ(panel->AddSubC<QuitSubC>(*panel), nullptr);
+    EXPECT_THAT(Calls().lines, ElementsAre("CoinBarSubC.GetUIAndRes", "CoinBarSubC.OnCreate", "CoinBarSubC.OnDestroy"));
+    EXPECT_EQ(panel->AddSubC<NoLayoutSubC>(*panel), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "子界面加载失败！"));
+    EXPECT_EQ(panel->subCList().size(), 1u);
+    EXPECT_TRUE(ui::UIUtil::EsDisableDic().empty());
+
+    // A load that fails later takes the piece back out of the list.
+    std::vector<ui::LayoutDone> pending;
+    UIMgr::SetLayoutLoader([&](const std::string&, ui::LayoutDone done) { pending.push_back(done); });
+    auto* late = panel->AddSubC<NoLayoutSubC>(*panel);
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(panel->subCList().size(), 2u);
+    pending.at(0)(nullptr);
+    EXPECT_EQ(panel->subCList().size(), 1u);
+    Calls().lines.clear();
+    panel->Close();
+    EXPECT_THAT(Calls().lines, ElementsAre("MainPanel.OnDestroy", "CoinBarSubC.OnDestroy"));
+    Frames(1);
 }
 
 TEST_F(PanelTest, ClosedPanelsGoAtTheEndOfTheFrameWithTheirWrappers) {

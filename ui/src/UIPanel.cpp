@@ -74,7 +74,10 @@ void UIPanel::OnLayoutLoaded(const std::string& path, std::shared_ptr<const engi
 
     GetUIAndRes();
     OnCreate();
+    // A panel that closed itself in OnCreate is done: no after-create callback, no sound.
+    if (deleted_) return;
     if (baseParams_ && baseParams_->afterOnCrateCb) baseParams_->afterOnCrateCb(this);
+    if (deleted_) return;
     if (!openSound().empty()) UIFeedback::PlaySound(openSound());
 }
 
@@ -119,6 +122,7 @@ void UIPanel::Delete() {
         cb(this);
     }
     OnDestroy();
+    KillOwnedWork();
     if (uiMask_) uiMask_->OnDestroy();
     while (!subCList_.empty()) {
         std::unique_ptr<UISubC> subC = std::move(subCList_.back());
@@ -130,21 +134,47 @@ void UIPanel::Delete() {
     UIMgr::Retire(this);
 }
 
-void UIPanel::AddSubCObject(std::unique_ptr<UISubC> subC, const UIComponent& parent, std::shared_ptr<UISubCParams> param) {
+bool UIPanel::AddSubCObject(std::unique_ptr<UISubC> subC, const UIComponent& parent, std::shared_ptr<UISubCParams> param) {
     UISubC* raw = subC.get();
-    subCList_.push_back(std::move(subC));
     raw->Init(*this, parent, std::move(param));
+    // Init may have finished the load already: a layout that failed, or a piece that closed
+    // itself in OnCreate, never joins the list (it is freed at the end of the frame).
+    if (raw->failed_ || raw->deleted_ || deleted_) {
+        if (raw->failed_) raw->deleted_ = true;  // never created: nothing to tear down
+        else if (!raw->deleted_) raw->Delete();
+        UIMgr::RetireSubC(std::move(subC));
+        return false;
+    }
+    raw->inList_ = true;
+    subCList_.push_back(std::move(subC));
+    return true;
 }
 
-UIPanel& UIPanel::RemoveSubC(UISubC* subC) {
+void UIPanel::DropFailedSubC(UISubC* subC) {
     for (auto it = subCList_.begin(); it != subCList_.end(); ++it) {
         if (it->get() != subC) continue;
         std::unique_ptr<UISubC> owned = std::move(*it);
         subCList_.erase(it);
+        owned->inList_ = false;
+        owned->deleted_ = true;
+        UIMgr::RetireSubC(std::move(owned));
+        return;
+    }
+}
+
+UIPanel& UIPanel::RemoveSubC(UISubC* subC) {
+    if (!subC) return *this;
+    for (auto it = subCList_.begin(); it != subCList_.end(); ++it) {
+        if (it->get() != subC) continue;
+        std::unique_ptr<UISubC> owned = std::move(*it);
+        subCList_.erase(it);
+        owned->inList_ = false;
         owned->Delete();
         UIMgr::RetireSubC(std::move(owned));
-        break;
+        return *this;
     }
+    // Not in the list yet: it is closing itself while AddSubC creates it.
+    if (subC->parentPanel_ == this) subC->Delete();
     return *this;
 }
 
@@ -161,6 +191,9 @@ void UISubC::Init(UIPanel& parentPanel, const UIComponent& parent, std::shared_p
         if (!alive.lock() || deleted_) return;
         if (!prefab) {
             engine::Log::Error("子界面加载失败！" + path);
+            failed_ = true;
+            // A load that completes later finds the piece in the list already.
+            if (inList_ && parentPanel_) parentPanel_->DropFailedSubC(this);
             return;
         }
         engine::GameObject* under = parentHandle.Get();
@@ -180,6 +213,7 @@ void UISubC::Delete() {
     if (deleted_) return;
     deleted_ = true;
     OnDestroy();
+    KillOwnedWork();
     if (auto* go = gameObject()) go->GetWorld().Destroy(*go);
 }
 

@@ -1,17 +1,22 @@
 #pragma once
 // A screen or dialog: a class derived from UIPanel with a layout (PrefabPath), opened through
 // UIMgr::CreatePanel<T>. Its overridable operations run in this order over its life:
-// GetUIAndRes, OnCreate (then the record's afterOnCrateCb and the open sound), and at the end
-// the record's closeCb, then OnDestroy.
+// GetUIAndRes, OnCreate (then the record's afterOnCrateCb and the open sound, both skipped when
+// the panel closed itself on the way), and at the end the record's closeCb, then OnDestroy.
+// Tweens, sequences, timers, routines and input locks made through the UIOwnedWork helpers end
+// when the panel closes, right after OnDestroy (see ui/UIOwnedWork.h).
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/ui/Canvas.h"
 #include "ui/LayerType.h"
 #include "ui/UIComponent.h"
+#include "ui/UIOwnedWork.h"
 #include "ui/UISubC.h"
 
 namespace ui {
@@ -19,7 +24,7 @@ namespace ui {
 class UIMask;
 class UIMgr;
 
-class UIPanel : public UIComponent {
+class UIPanel : public UIComponent, public UIOwnedWork {
 public:
     // The parameter record. A panel that needs parameters derives its own Params from it.
     struct BaseParams {
@@ -41,15 +46,13 @@ public:
     virtual void OnCreate() = 0;
     virtual void GetUIAndRes() {}
 
-    // The record as the panel's own Params type, cast once; null without a record or when
-    // the record is of another type.
+    // The record as the panel's own Params type (or any other type it derives from), cast once
+    // per type; null without a record or when the record is not of that type.
     template <class P>
     P* param() const {
-        if (!paramCached_) {
-            paramCache_ = dynamic_cast<P*>(baseParams_.get());
-            paramCached_ = true;
-        }
-        return static_cast<P*>(paramCache_);
+        auto [it, fresh] = paramCache_.try_emplace(std::type_index(typeid(P)), nullptr);
+        if (fresh) it->second = dynamic_cast<P*>(baseParams_.get());
+        return static_cast<P*>(it->second);
     }
     BaseParams* baseParams() const { return baseParams_.get(); }
 
@@ -67,12 +70,13 @@ public:
     void SetLayer(LayerType value);
     void SetOrder(int value);
 
+    // Makes a sub-component under `parent`. It joins subCList once its Init is done; null when
+    // its layout failed to load or it closed itself while being created.
     template <class T>
     T* AddSubC(const UIComponent& parent, std::shared_ptr<typename T::BaseParams> param = nullptr) {
         auto subC = std::make_unique<T>();
         T* raw = subC.get();
-        AddSubCObject(std::move(subC), parent, std::move(param));
-        return raw;
+        return AddSubCObject(std::move(subC), parent, std::move(param)) ? raw : nullptr;
     }
     UIPanel& RemoveSubC(UISubC* subC);
 
@@ -83,16 +87,18 @@ protected:
 
 private:
     friend class UIMgr;
+    friend class UISubC;
     void Init(std::shared_ptr<BaseParams> param);
     void OnLayoutLoaded(const std::string& path, std::shared_ptr<const class engine::Prefab> prefab);
     void CreateMask(engine::Color color, bool noMaskAnim);
     void OnMaskTapped();
     void Delete();
-    void AddSubCObject(std::unique_ptr<UISubC> subC, const UIComponent& parent, std::shared_ptr<UISubCParams> param);
+    bool AddSubCObject(std::unique_ptr<UISubC> subC, const UIComponent& parent, std::shared_ptr<UISubCParams> param);
+    void DropFailedSubC(UISubC* subC);
+    engine::GameObject* OwnedRoot() const override { return gameObject(); }
 
     std::shared_ptr<BaseParams> baseParams_;
-    mutable void* paramCache_ = nullptr;
-    mutable bool paramCached_ = false;
+    mutable std::unordered_map<std::type_index, void*> paramCache_;
     LayerType layerType_ = LayerType::RootLayer;
     int order_ = 0;
     std::unique_ptr<UIMask> uiMask_;

@@ -1,8 +1,11 @@
 #pragma once
 // The engine's tween manager (a Context service): ticked in the Update phase with the clock's
-// scaled and unscaled frame times, every tween tagged with its object's id and killed when the
-// object is destroyed. The shortcuts animate engine objects through checked handles, so a tween
-// never touches a destroyed object. Also plays the tweens that layouts define.
+// scaled and unscaled frame times. The shortcuts tag each tween with its object's id, and a
+// top-level tween is killed when that object is destroyed; a tween put into a sequence is the
+// sequence's, and a sequence is tagged only when given an owner, so a sequence's callbacks can
+// outlive the objects it moves (screens make theirs through ui::UIOwnedWork, which kills them
+// when the screen closes). The shortcuts reach objects through checked handles, so a tween never
+// touches a destroyed object. Also plays the tweens that layouts define.
 #include <memory>
 #include <vector>
 
