@@ -11,7 +11,9 @@
 
 namespace engine {
 
-FontFace::FontFace(std::shared_ptr<const Bytes> bytes, int pixelSize, bool synthBold) : bytes_(std::move(bytes)), size_(pixelSize) {
+FontFace::FontFace(std::shared_ptr<const Bytes> bytes, int pixelSize, bool synthBold, std::shared_ptr<const Bytes> fallback,
+                   bool fallbackBold)
+    : bytes_(std::move(bytes)), fallbackBytes_(std::move(fallback)), fallbackBold_(fallbackBold), size_(pixelSize) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes_->data(), static_cast<int>(bytes_->size()));
     font_ = TTF_OpenFontRW(rw, 1, pixelSize);
     if (!font_) return;
@@ -28,19 +30,39 @@ FontFace::~FontFace() {
         if (p.texture) SDL_DestroyTexture(p.texture);
         if (p.surface) SDL_FreeSurface(p.surface);
     }
+    if (fallback_) TTF_CloseFont(fallback_);
     if (font_) TTF_CloseFont(font_);
+}
+
+TTF_Font* FontFace::FontFor(std::uint32_t cp) {
+    if (!fallbackBytes_ || cp < 0x80 || TTF_GlyphIsProvided32(font_, cp)) return font_;
+    if (!fallback_) {
+        SDL_RWops* rw = SDL_RWFromConstMem(fallbackBytes_->data(), static_cast<int>(fallbackBytes_->size()));
+        fallback_ = TTF_OpenFontRW(rw, 1, size_);
+        if (!fallback_) {
+            Log::Error(std::string("cannot open the fallback font: ") + TTF_GetError());
+            fallbackBytes_.reset();
+            return font_;
+        }
+        if (fallbackBold_) TTF_SetFontStyle(fallback_, TTF_STYLE_BOLD);
+        TTF_SetFontHinting(fallback_, TTF_HINTING_LIGHT);
+    }
+    return TTF_GlyphIsProvided32(fallback_, cp) ? fallback_ : font_;
 }
 
 int FontFace::Advance(std::uint32_t cp) {
     auto it = advances_.find(cp);
     if (it != advances_.end()) return it->second;
     int minx, maxx, miny, maxy, adv = 0;
-    if (TTF_GlyphMetrics32(font_, cp, &minx, &maxx, &miny, &maxy, &adv) != 0) adv = 0;
+    if (TTF_GlyphMetrics32(FontFor(cp), cp, &minx, &maxx, &miny, &maxy, &adv) != 0) adv = 0;
     advances_[cp] = adv;
     return adv;
 }
 
-int FontFace::Kerning(std::uint32_t a, std::uint32_t b) { return TTF_GetFontKerningSizeGlyphs32(font_, a, b); }
+int FontFace::Kerning(std::uint32_t a, std::uint32_t b) {
+    TTF_Font* font = FontFor(a);
+    return font == FontFor(b) ? TTF_GetFontKerningSizeGlyphs32(font, a, b) : 0;
+}
 
 const GlyphInfo& FontFace::Glyph(std::uint32_t cp) {
     auto it = glyphs_.find(cp);
@@ -48,8 +70,22 @@ const GlyphInfo& FontFace::Glyph(std::uint32_t cp) {
     GlyphInfo g;
     g.advance = Advance(cp);
     int minx = 0, maxx = 0, miny, maxy, adv;
-    TTF_GlyphMetrics32(font_, cp, &minx, &maxx, &miny, &maxy, &adv);
-    SDL_Surface* s = (cp == ' ' || cp == '\t') ? nullptr : TTF_RenderGlyph32_Blended(font_, cp, SDL_Color{255, 255, 255, 255});
+    TTF_Font* font = FontFor(cp);
+    TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &adv);
+    SDL_Surface* s = (cp == ' ' || cp == '\t') ? nullptr : TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255});
+    if (s && font != font_) {
+        // Cells hang from the face's ascent: move the fallback's glyph so both share the baseline.
+        const int dy = ascent_ - TTF_FontAscent(font);
+        SDL_Surface* cell = SDL_CreateRGBSurfaceWithFormat(0, s->w, std::max(1, s->h + dy), 32, SDL_PIXELFORMAT_RGBA32);
+        if (cell) {
+            SDL_FillRect(cell, nullptr, 0);
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+            SDL_Rect at{0, dy, s->w, s->h};
+            SDL_BlitSurface(s, nullptr, cell, &at);
+        }
+        SDL_FreeSurface(s);
+        s = cell;
+    }
     if (s) {
         SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
         if (pages_.empty() || pages_.back().penY + std::max(pages_.back().rowH, s->h) + 1 > kPage) {
@@ -155,7 +191,12 @@ FontFace* FontStore::Face(const std::string& pathIn, int pixelSize, bool bold) {
         faces_[key] = nullptr;
         return nullptr;
     }
-    auto face = std::make_unique<FontFace>(bytes, pixelSize, synth);
+    if (!fallbackLoaded_) {
+        fallbackLoaded_ = true;
+        auto& store = Context::Current().Get<AssetStore>();
+        if (store.Exists(kFallbackFont)) fallback_ = store.LoadBytes(kFallbackFont);
+    }
+    auto face = std::make_unique<FontFace>(bytes, pixelSize, synth, fallback_, bold);
     if (!face->Valid()) Log::Error("cannot open font " + file + ": " + TTF_GetError());
     FontFace* raw = face.get();
     faces_[key] = std::move(face);

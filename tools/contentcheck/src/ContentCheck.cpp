@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "cfg/ByteBuf.h"
+#include "contentcheck/Fonts.h"
 #include "cfg/Tables.h"
 #include "tablegen/Csv.h"
 
@@ -125,6 +126,37 @@ void CheckTables(const cfg::Tables& t, const Options& options, VerseSource* sour
         assets.push_back({Where("tbtheway", w.Id), "App/Sprite/TheWayBg", std::to_string(w.Id), {".svg", ".png"}});
     }
     if (!options.assetsDir.empty()) CheckAssetFiles(options.assetsDir, assets, report);
+
+    // Every text a screen shows, in every language column.
+    std::vector<ShownText> shown;
+    auto show = [&](const std::string& where, const std::string& text) { shown.push_back({where, text}); };
+    auto showQuiz = [&](const QuizItem& q) {
+        show(q.where, q.question);
+        for (const auto& o : q.pool) show(q.where, o);
+        if (q.describe) show(q.where, *q.describe);
+    };
+    for (const auto& q : questions) showQuiz(q);
+    for (const auto& p : prayers) showQuiz(p);
+    for (const auto& w : t.TbTheWay().DataList()) {
+        for (const auto* text : {&w.Name1, &w.Verse, &w.Name2}) show(Where("tbtheway", w.Id), *text);
+    }
+    for (const auto& tip : t.TbLoadingTips().DataList()) {
+        show(Where("tbloadingtips", tip.Id), tip.Name);
+        show(Where("tbloadingtips", tip.Id), tip.VERSE);
+    }
+    for (const auto& lan : t.TbLanguage().DataList()) {
+        show(Where("tblanguage", lan.Id), lan.Ch);
+        show(Where("tblanguage", lan.Id), lan.En);
+    }
+    if (!options.assetsDir.empty()) {
+        const auto fonts = ShippedFonts(options.assetsDir);
+        if (fonts.empty()) {
+            report.Notice("Assets/App/Font holds no font yet; the characters of the tables are not checked");
+        } else {
+            const size_t chars = CheckFontCoverage(fonts, shown, report);
+            out << "fonts: " << chars << " distinct characters, each drawn by one of " << fonts.size() << " fonts\n";
+        }
+    }
 
     out << "tables: " << questions.size() << " level questions in " << levels.size() << " levels, " << prayers.size()
         << " prayer pieces, " << t.TbTheWay().DataList().size() << " stations, " << t.TbLoadingTips().DataList().size()

@@ -28,7 +28,10 @@ struct GlyphInfo {
 
 class FontFace {
 public:
-    FontFace(std::shared_ptr<const Bytes> bytes, int pixelSize, bool synthBold);
+    // `fallback` (may be null) draws the code points the font lacks, e.g. Chinese; `fallbackBold`
+    // emboldens it to match a bold face.
+    FontFace(std::shared_ptr<const Bytes> bytes, int pixelSize, bool synthBold,
+             std::shared_ptr<const Bytes> fallback = nullptr, bool fallbackBold = false);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -52,6 +55,8 @@ public:
 
 private:
     static constexpr int kPage = 1024;
+    // The font that draws `cp`: the face's own, or the fallback when only it has the glyph.
+    TTF_Font* FontFor(std::uint32_t cp);
     struct Page {
         SDL_Surface* surface = nullptr;
         SDL_Texture* texture = nullptr;
@@ -61,6 +66,9 @@ private:
     };
     std::shared_ptr<const Bytes> bytes_;
     TTF_Font* font_ = nullptr;
+    std::shared_ptr<const Bytes> fallbackBytes_;
+    TTF_Font* fallback_ = nullptr;  // opened on the first code point the face lacks
+    bool fallbackBold_ = false;
     int size_;
     int ascent_ = 0, descent_ = 0, lineSkip_ = 0, height_ = 0;
     std::unordered_map<std::uint32_t, GlyphInfo> glyphs_;
@@ -80,6 +88,8 @@ public:
     FontFace* Face(const std::string& path, int pixelSize, bool bold = false);
     // The font used when a label names none.
     static constexpr const char* kDefaultFont = "Assets/App/Font/Quicksand-Medium.ttf";
+    // Every face falls back to it for the characters it lacks (the CJK subset of the tables).
+    static constexpr const char* kFallbackFont = "Assets/App/Font/NotoSansCJKsc-Subset.otf";
     // Frees every texture (the renderer is going away).
     void ReleaseTextures();
 
@@ -87,6 +97,8 @@ private:
     std::string BoldPath(const std::string& path);
     std::map<std::tuple<std::string, int, bool>, std::unique_ptr<FontFace>> faces_;
     std::unordered_map<std::string, std::string> boldPaths_;
+    std::shared_ptr<const Bytes> fallback_;
+    bool fallbackLoaded_ = false;
     bool ttfStarted_ = false;
 };
 
