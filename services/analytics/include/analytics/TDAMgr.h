@@ -5,6 +5,7 @@
 // "analytics-tda.jsonl" in the data folder.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -24,9 +25,26 @@ class TDAMgr {
 
     static constexpr const char* kFileName = "analytics-tda.jsonl";
 
+    // Start-up: loads the configuration, starts the service, fills the start-up user
+    // properties and, on the very first start, logs `register` and uploads them.
+    static void Init();
+
     static void Track(const std::string& eventName, const Properties& properties = Properties());
     static void SetSuperProperties(const Properties& map);
+    // Merge into the kept user properties and upload all of them.
     static void UserSet(const Properties& map);
+    // Only the keys not yet known are kept and uploaded; a known value never changes.
+    static void UserSetOnce(const Properties& map);
+    // Numeric values are added to the kept ones (a missing one counts as 0).
+    static void UserAdd(const Properties& map);
+
+    // The player's A/B bucket for the current version: 0 when the first-start version differs
+    // from the current one and is not listed in containVersions, else the stored bucket.
+    static int GetABTestValue();
+    // The service's id of this install, kept in the store across runs.
+    static std::string DistinctId();
+    // Whether the adapter works: not inside the editor unless tdaInEditor.
+    static bool Active();
 
     static const Properties& SuperProperties();
     static const Properties& UserProperties();

@@ -1,0 +1,53 @@
+#include "PlaytimeReporter.h"
+
+#include <SDL.h>
+
+#include "engine/App.h"
+#include "engine/Context.h"
+#include "engine/Log.h"
+#include "frame/UpdateMgr.h"
+
+namespace analytics {
+namespace {
+
+double Now() {
+    return engine::Context::Current().GetClock().RealtimeSinceStartup();
+}
+
+}  // namespace
+
+PlaytimeReporter::PlaytimeReporter() : lastInput_(Now()), lastReport_(Now()), alive_(std::make_shared<bool>(true)) {
+    std::weak_ptr<bool> alive = alive_;
+    if (auto* app = engine::Context::Current().Find<engine::App>()) {
+        app->AddEventListener([this, alive](const SDL_Event& event) {
+            if (alive.expired()) return;
+            if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN)
+                OnInput();
+        });
+    }
+    frame::UpdateMgr::AddUpdate(frame::EventCallback<frame::UpdateMgr::UpdateData>::Keyed(
+        this, [this](const frame::UpdateMgr::UpdateData&) { Tick(); }));
+}
+
+PlaytimeReporter::~PlaytimeReporter() {
+    alive_.reset();
+    frame::UpdateMgr::RemoveUpdate(frame::EventCallback<frame::UpdateMgr::UpdateData>::Keyed(
+        this, [](const frame::UpdateMgr::UpdateData&) {}));
+}
+
+void PlaytimeReporter::OnInput() {
+    lastInput_ = Now();
+}
+
+bool PlaytimeReporter::Idle() const {
+    return Now() - lastInput_ >= kIdleSeconds;
+}
+
+void PlaytimeReporter::Tick() {
+    const double now = Now();
+    if (now - lastReport_ < kReportSeconds) return;
+    lastReport_ = now;
+    engine::Log::Info(Idle() ? "PlaytimeReporter: idle" : "PlaytimeReporter: playing");
+}
+
+}  // namespace analytics
