@@ -1,7 +1,6 @@
 #pragma once
-// The start-up chain from the asset packages to the built tables: ResMgr opens the package, the
-// preloads and the table files are fetched, and the continuation builds the tables once all of
-// them are in, then registers the common resource paths of the game entry.
+// The game start of the start-up chain: the preloads and the table files are fetched together,
+// and the continuation goes on once all of them are in, whatever order they complete in.
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,13 +18,16 @@ public:
         std::function<void(std::shared_ptr<const engine::Bytes>)> action;
     };
 
-    // The common resource path fragments the game entry registers, in order.
-    static const std::vector<std::string>& CommonResPaths();
+    // The shared assets every run preloads: the button-press scale animation.
+    static std::vector<Preload> DefaultPreloads();
 
-    // Starts the chain: ResMgr::Initialize, then the preloads and ResMgr::LoadAllLubanConfig, then
-    // CfgMgr::Initialize. `onEntered` runs once the tables are built and the game can enter; when
-    // the package or the tables fail, the failure is logged and the chain stops there.
-    static void Begin(std::vector<Preload> preloads, std::function<void()> onEntered);
+    // Issues every preload and ResMgr::LoadAllLubanConfig; `onAllIn` runs once, when the last of
+    // them has completed. The package must be open.
+    static void GameStart(std::vector<Preload> preloads, std::function<void()> onAllIn);
+
+    // Expects `preloads` preload completions and the table load: `onAllIn` runs from the call of
+    // Continue that completes them (GameStart sets this up itself).
+    static void Await(size_t preloads, std::function<void()> onAllIn);
 
     // The continuation, called once per preload and once for the tables, in any order: only the
     // call that finds all the others done goes on. Returns whether this call went on.

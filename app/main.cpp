@@ -3,22 +3,17 @@
 
 #include "Options.h"
 #include "ScriptMode.h"
-#include "StartUp.h"
-#include "audio/SoundMgr.h"
+#include "Game.h"
 #include "engine/App.h"
 #include "engine/Context.h"
 #include "engine/Log.h"
-#include "engine/input/EventSystem.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/prefab/Prefab.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIRuntime.h"
 #include "frame/GameManager.h"
 #include "player/AppUtil.h"
-#include "player/Role.h"
-#include "ui/UIMgr.h"
 #include "ui/UIScript.h"
-#include "ui/UIUtil.h"
 
 namespace {
 
@@ -81,21 +76,13 @@ int main(int argc, char** argv) {
         return app.Run();
     }
 
-    frame::GameManager& game = frame::GameManager::Create(options->game);
-    game.resetAllInputs = [] { engine::EventSystem::Current().Reset(); };
-    if (options->downloadBanner > 0) return DownloadBanner(app, options->downloadBanner, options->contentUrl);
-    app.onFocusChanged = [&game](bool focus) { game.OnApplicationFocus(focus); };
-    app.onPauseChanged = [&game](bool pause) { game.OnApplicationPause(pause); };
-    Role::Instance();  // loads (or on the first start creates) the profile and the bag
-    ui::UIMgr::Initialize();
-    SoundMgr::Initialize();
-    // The asset package of the play mode opens, then the tables are fetched and built.
-    // The shared button-press scale animation is preloaded as a common asset: every button's
-    // press animation then finds it in the cache.
-    app::StartUp::Begin({{ui::UIUtil::kButtonScaleAnim, [](std::shared_ptr<const engine::Bytes> controller) {
-                             if (!controller) engine::Log::Error("button press animation missing");
-                         }}},
-                        nullptr);
+    if (options->downloadBanner > 0) {
+        frame::GameManager::Create(options->game);
+        return DownloadBanner(app, options->downloadBanner, options->contentUrl);
+    }
+    // The services come up and the start-up chain begins; a failed step tells the player and
+    // ends the run with 1.
+    app::Game::Boot({options->game, &app, nullptr});
 
     std::unique_ptr<ui::ScriptRunner> script;
     if (!options->script.empty()) {
@@ -107,6 +94,6 @@ int main(int argc, char** argv) {
     }
 
     int code = app.Run();
-    game.OnDestroy();
+    frame::GameManager::Instance().OnDestroy();
     return code;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -11,6 +13,8 @@ struct LogState {
     bool enabled = true;
     LogLevel filter = LogLevel::Log;
     Log::Sink sink;
+    std::vector<std::pair<Log::ListenerId, Log::Sink>> listeners;
+    Log::ListenerId nextListener = 1;
 };
 
 LogState& State() {
@@ -35,6 +39,21 @@ void Log::Write(LogLevel level, std::string_view message) {
     } else {
         ConsoleSink(level, message);
     }
+    for (const auto& [id, listener] : s.listeners) listener(level, message);
+}
+
+Log::ListenerId Log::AddListener(Sink listener) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    const ListenerId id = s.nextListener++;
+    s.listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Log::RemoveListener(ListenerId id) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    std::erase_if(s.listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Log::SetEnabled(bool enabled) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(LogTest, FilterAndSwitch) {
@@ -27,6 +30,24 @@ TEST(LogTest, CaptureRestoresPreviousState) {
     }
     EXPECT_EQ(engine::Log::Filter(), engine::LogLevel::Warning);
     engine::Log::SetFilter(engine::LogLevel::Log);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LogTest, ListenersSeeWhatPassesBesideTheSinkUntilRemoved) {
+    engine::LogCapture capture;  // the sink
+    std::vector<std::string> heard;
+    auto id = engine::Log::AddListener([&](engine::LogLevel, std::string_view text) { heard.emplace_back(text); });
+    engine::Log::Info("first");
+    engine::Log::SetFilter(engine::LogLevel::Warning);
+    engine::Log::Info("filtered");
+    engine::Log::Warning("second");
+    engine::Log::RemoveListener(id);
+    engine::Log::Warning("after removal");
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second"}));
+    EXPECT_TRUE(capture.Contains("after removal"));  // the sink still gets every line
 }
 
 }  // namespace

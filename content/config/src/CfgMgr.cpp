@@ -21,21 +21,27 @@ struct CfgMgrState {
     std::unique_ptr<cfg::Tables> tables;
     int lan = CfgMgr::kEnglish;
     CfgMgr::Loader loader;
+    std::string initializeError;
 };
 
 CfgMgrState& State() { return engine::Context::Current().Get<CfgMgrState>(); }
 
 }  // namespace
 
+const std::string& CfgMgr::InitializeError() { return State().initializeError; }
+
 void CfgMgr::SetLoader(Loader loader) { State().loader = std::move(loader); }
 
 bool CfgMgr::Initialize() {
     CfgMgrState& s = State();
     s.tables.reset();
+    s.initializeError.clear();
     try {
         s.tables = std::make_unique<cfg::Tables>(&CfgMgr::LoadByteBuf);
     } catch (const std::exception& e) {
-        engine::Log::Error(std::string("configuration tables failed to load: ") + e.what());
+        s.initializeError = e.what();
+        if (s.initializeError.empty()) s.initializeError = "a table file could not be read";
+        engine::Log::Error("configuration tables failed to load: " + s.initializeError);
         return false;
     }
     int stored = engine::SettingsStore::GetInt(kLanguageKey, -1);

@@ -27,6 +27,7 @@ struct ResMgrState {
     ResMgr::HandleDic tempDic;
     std::vector<std::shared_ptr<const BatchHandle>> batchHandles;
     std::function<void()> onInitializeComplete;
+    std::function<void(const std::string&)> onInitializeFailed;
     std::vector<std::string> commonResTbl{"common", "framework", "lubangen/data"};
     std::map<std::string, std::shared_ptr<const engine::Bytes>> lubanConfigs;
     ResMgr::Locations locations;
@@ -87,6 +88,7 @@ engine::Routine InitializeRoutine() {
     co_await engine::WaitUntil{[&opening] { return opening.Over(); }};
     if (!init->succeeded) {
         engine::Log::Error("资源系统初始化失败: " + init->error);
+        if (auto failed = State().onInitializeFailed) failed(init->error);
         co_return;
     }
     // The open package is the store's source from now on: every load by path reads from it.
@@ -138,8 +140,12 @@ void ResMgr::SetLocations(Locations locations) { State().locations = std::move(l
 const ResMgr::Locations& ResMgr::GetLocations() { return State().locations; }
 void ResMgr::SetPackageFactory(PackageFactory factory) { State().factory = std::move(factory); }
 
-void ResMgr::Initialize(std::function<void()> onInitializeComplete) {
+void ResMgr::Initialize(std::function<void()> onInitializeComplete) { Initialize(std::move(onInitializeComplete), nullptr); }
+
+void ResMgr::Initialize(std::function<void()> onInitializeComplete,
+                        std::function<void(const std::string& reason)> onInitializeFailed) {
     State().onInitializeComplete = std::move(onInitializeComplete);
+    State().onInitializeFailed = std::move(onInitializeFailed);
     frame::BaseUtil::StartCoroutine(InitializeRoutine());
 }
 

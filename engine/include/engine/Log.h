@@ -27,6 +27,13 @@ public:
 
     // Replaces the console sink (pass nullptr to restore it). Thread-safe.
     static void SetSink(Sink sink);
+
+    // Listeners see every line that passes the switch and the filter, besides the sink (the
+    // development log viewer keeps the recent ones). They run under the log's lock: a listener
+    // must not log. Thread-safe.
+    using ListenerId = unsigned;
+    static ListenerId AddListener(Sink listener);
+    static void RemoveListener(ListenerId id);
 };
 
 // Collects every line logged while it lives; restores the previous sink afterwards.

@@ -30,6 +30,9 @@ public:
     // or malformed table file or a duplicate key it logs the error, leaves Tables unset and
     // returns false; there is no partial registry.
     static bool Initialize();
+    // Why the last Initialize failed (the table file and what is wrong with it); empty after a
+    // successful one.
+    static const std::string& InitializeError();
     // A ByteBuf over the named table file; throws std::runtime_error when the loader has none.
     static cfg::ByteBuf LoadByteBuf(const std::string& file);
 

@@ -90,6 +90,10 @@ public:
     // Starts the initialisation routine; `onInitializeComplete` runs once the package is open and
     // its manifest updated, never when it fails to open (the failure is logged).
     static void Initialize(std::function<void()> onInitializeComplete);
+    // The same, and `onInitializeFailed` gets the reason when the package does not open (the
+    // start-up chain tells the player instead of waiting for ever).
+    static void Initialize(std::function<void()> onInitializeComplete,
+                           std::function<void(const std::string& reason)> onInitializeFailed);
     static bool IsInitialized();
     static AssetPackage* Package();
 

@@ -1,0 +1,60 @@
+#include "Game.h"
+
+#include <memory>
+
+#include "LogViewer.h"
+#include "StartFailure.h"
+#include "audio/SoundMgr.h"
+#include "engine/App.h"
+#include "engine/Context.h"
+#include "engine/input/EventSystem.h"
+#include "player/Role.h"
+#include "ui/UIMgr.h"
+
+namespace app {
+namespace {
+
+struct GameState {
+    StartChain chain;
+    engine::App* app = nullptr;
+    std::unique_ptr<LogViewer> viewer;
+};
+
+GameState& State() { return engine::Context::Current().Get<GameState>(); }
+
+}  // namespace
+
+StartChain& Game::Chain() { return State().chain; }
+engine::App* Game::BootApp() { return State().app; }
+LogViewer* Game::Viewer() { return State().viewer.get(); }
+
+void Game::CreateLogViewer() {
+    GameState& s = State();
+    if (s.viewer) return;
+    s.viewer = std::make_unique<LogViewer>();
+    if (s.app) s.viewer->Attach(*s.app);
+}
+
+StartChain& Game::Boot(Setup setup) {
+    GameState& s = State();
+    s.app = setup.app;
+    frame::GameManager& game = frame::GameManager::Create(setup.settings);
+    game.resetAllInputs = [] { engine::EventSystem::Current().Reset(); };
+    if (engine::App* app = setup.app) {
+        app->onFocusChanged = [](bool focus) { frame::GameManager::Instance().OnApplicationFocus(focus); };
+        app->onPauseChanged = [](bool pause) { frame::GameManager::Instance().OnApplicationPause(pause); };
+    }
+    Role::Instance();  // loads (or on the first start creates) the profile and the bag
+    ui::UIMgr::Initialize();
+    SoundMgr::Initialize();
+
+    auto onFailed = setup.onStartFailed;
+    if (!onFailed) {
+        onFailed = [](const StartChain::Step& step) { StartFailure::Tell(Game::BootApp(), step.name, step.reason); };
+    }
+    AddStartSteps(s.chain);
+    s.chain.Start(nullptr, std::move(onFailed));
+    return s.chain;
+}
+
+}  // namespace app
