@@ -13,6 +13,7 @@
 #include "engine/ui/UIRuntime.h"
 #include "frame/GameManager.h"
 #include "player/AppUtil.h"
+#include "ui/LayoutComponents.h"
 #include "ui/UIScript.h"
 
 namespace {
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
 
     context.Get<engine::UIRuntime>().Attach(app);
 
+    ui::RegisterLayoutComponents();
     if (!options->preview.empty()) {
         // One layout alone, on a canvas of its own when it brings none.
         engine::World& world = context.Get<engine::World>();

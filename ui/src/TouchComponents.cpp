@@ -20,11 +20,20 @@ std::uint32_t UITouchPass::HandledEvents() const {
     return bits;
 }
 
+namespace {
+bool IsWithin(const GameObject* o, const GameObject* root) {
+    for (; o; o = o->Parent())
+        if (o == root) return true;
+    return false;
+}
+}  // namespace
+
 GameObject* UITouchPass::Pass(EventKind kind, PointerEventData& data) {
     GameObject* overlay = &gameObject();
     result_ = engine::EventSystem::Current().RaycastAll(data.position);
     for (const auto& hit : result_) {
-        if (!hit.object || hit.object == overlay) continue;
+        // The overlay's own pictures may sit on child objects; they are the overlay too.
+        if (!hit.object || IsWithin(hit.object, overlay)) continue;
         GameObject* handler = engine::EventSystem::GetEventHandler(hit.object, kind);
         if (handler) {
             if (handler->GetComponent<UITouchPass>()) return nullptr;

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/prefab/Prefab.h"
 #include "engine/scene/Tweens.h"
+#include "ui/LayoutComponents.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "ui/UITweens.h"
@@ -60,6 +61,7 @@ engine::tween::TweenManager& UITweens() { return engine::Tweens::Current().Manag
 void UIMgr::Initialize() {
     auto& s = State();
     if (s.initialized) return;
+    RegisterLayoutComponents();
     auto& ctx = engine::Context::Current();
     engine::World& world = ctx.Get<engine::World>();
     engine::Tweens::Current();  // layout-defined tweens play from here on

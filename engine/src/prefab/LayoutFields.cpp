@@ -1,0 +1,345 @@
+#include "engine/prefab/LayoutFields.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "LayoutBuild.h"
+#include "engine/Context.h"
+#include "engine/assets/AssetStore.h"
+
+namespace engine {
+
+using json = nlohmann::json;
+
+std::string EscapePointer(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+namespace {
+
+float Number(const LayoutFields& f, const json& v, const std::string& at) {
+    if (!v.is_number()) f.Fail(at, "a number expected");
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 1e7) f.Fail(at, "number out of range");
+    return static_cast<float>(d);
+}
+
+Vec3 ToVec3(const LayoutFields& f, const json& v, const std::string& at) {
+    if (!v.is_array() || (v.size() != 2 && v.size() != 3)) f.Fail(at, "[x, y] or [x, y, z] expected");
+    Vec3 out{Number(f, v[0], at + "/0"), Number(f, v[1], at + "/1"), 0};
+    if (v.size() == 3) out.z = Number(f, v[2], at + "/2");
+    return out;
+}
+
+}  // namespace
+
+LayoutFields::LayoutFields(LayoutBuild& build, const json& object, std::string pointer)
+    : b_(build), j_(&object), ptr_(std::move(pointer)) {
+    if (!object.is_object()) Fail(ptr_.empty() ? "/" : ptr_, "an object is expected");
+}
+
+LayoutFields::~LayoutFields() = default;
+
+std::string LayoutFields::At(const std::string& key) const { return ptr_ + "/" + EscapePointer(key); }
+const std::string& LayoutFields::File() const { return b_.file; }
+bool LayoutFields::Has(const char* key) const { return j_->contains(key); }
+
+void LayoutFields::Fail(const std::string& pointer, const std::string& message) const {
+    throw LayoutError{pointer.empty() ? "/" : pointer, message};
+}
+
+const void* LayoutFields::Get(const char* key) {
+    if (std::find(known_.begin(), known_.end(), key) == known_.end()) known_.emplace_back(key);
+    auto it = j_->find(key);
+    return it == j_->end() ? nullptr : &*it;
+}
+
+#define FIELD(key) static_cast<const json*>(Get(key))
+
+void LayoutFields::Bool(const char* key, bool& out) {
+    if (auto* v = FIELD(key)) {
+        if (!v->is_boolean()) FailAt(key, "true or false expected");
+        out = v->get<bool>();
+    }
+}
+
+void LayoutFields::Float(const char* key, float& out) {
+    if (auto* v = FIELD(key)) out = Number(*this, *v, At(key));
+}
+
+void LayoutFields::Int(const char* key, int& out) {
+    if (auto* v = FIELD(key)) {
+        if (!v->is_number_integer()) FailAt(key, "a whole number expected");
+        auto n = v->get<long long>();
+        if (n < -1000000000LL || n > 1000000000LL) FailAt(key, "number out of range");
+        out = static_cast<int>(n);
+    }
+}
+
+void LayoutFields::String(const char* key, std::string& out) {
+    if (auto* v = FIELD(key)) {
+        if (!v->is_string()) FailAt(key, "a string expected");
+        out = v->get<std::string>();
+    }
+}
+
+void LayoutFields::Vector(const char* key, Vec2& out) {
+    if (auto* v = FIELD(key)) {
+        std::string at = At(key);
+        if (!v->is_array() || v->size() != 2) Fail(at, "[x, y] expected");
+        out = {Number(*this, (*v)[0], at + "/0"), Number(*this, (*v)[1], at + "/1")};
+    }
+}
+
+void LayoutFields::Vector3(const char* key, Vec3& out) {
+    if (auto* v = FIELD(key)) out = ToVec3(*this, *v, At(key));
+}
+
+void LayoutFields::Colour(const char* key, Color& out) {
+    auto* v = FIELD(key);
+    if (!v) return;
+    std::string at = At(key);
+    if (v->is_string()) {
+        auto c = Color::FromHtml(v->get<std::string>());
+        if (!c) Fail(at, "a colour \"#rrggbb\" or \"#rrggbbaa\" expected");
+        out = *c;
+        return;
+    }
+    if (v->is_array() && (v->size() == 3 || v->size() == 4)) {
+        Color c;
+        c.r = Number(*this, (*v)[0], at + "/0"), c.g = Number(*this, (*v)[1], at + "/1"), c.b = Number(*this, (*v)[2], at + "/2");
+        if (v->size() == 4) c.a = Number(*this, (*v)[3], at + "/3");
+        out = c;
+        return;
+    }
+    Fail(at, "a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a] expected");
+}
+
+void LayoutFields::EnumIndex(const char* key, int& out, std::initializer_list<const char*> names) {
+    auto* v = FIELD(key);
+    if (!v) return;
+    if (v->is_number_integer()) {
+        auto n = v->get<long long>();
+        if (n < 0 || n >= static_cast<long long>(names.size())) FailAt(key, "value out of range");
+        out = static_cast<int>(n);
+        return;
+    }
+    if (!v->is_string()) FailAt(key, "a name expected");
+    std::string s = v->get<std::string>();
+    int i = 0;
+    for (const char* n : names) {
+        if (s == n) {
+            out = i;
+            return;
+        }
+        ++i;
+    }
+    std::string list;
+    for (const char* n : names) list += (list.empty() ? "" : ", ") + std::string(n);
+    FailAt(key, "unknown value \"" + s + "\" (one of " + list + ")");
+}
+
+void LayoutFields::Curve(const char* key, AnimationCurve& out) {
+    auto* v = FIELD(key);
+    if (!v) return;
+    std::string at = At(key);
+    if (!v->is_array()) Fail(at, "a curve: [[time, value], …] expected");
+    std::vector<CurveKey> keys;
+    bool tangents = false;
+    for (size_t i = 0; i < v->size(); ++i) {
+        const json& k = (*v)[i];
+        std::string kp = at + "/" + std::to_string(i);
+        if (!k.is_array() || (k.size() != 2 && k.size() != 4)) Fail(kp, "[time, value] or [time, value, inTangent, outTangent] expected");
+        CurveKey c{Number(*this, k[0], kp + "/0"), Number(*this, k[1], kp + "/1"), 0, 0};
+        if (k.size() == 4) c.inTangent = Number(*this, k[2], kp + "/2"), c.outTangent = Number(*this, k[3], kp + "/3"), tangents = true;
+        keys.push_back(c);
+    }
+    if (!tangents)
+        for (size_t i = 0; i + 1 < keys.size(); ++i) {
+            float dt = keys[i + 1].time - keys[i].time;
+            float slope = dt > 0 ? (keys[i + 1].value - keys[i].value) / dt : 0;
+            keys[i].outTangent = slope;
+            keys[i + 1].inTangent = slope;
+        }
+    out = AnimationCurve(std::move(keys));
+}
+
+bool LayoutFields::Floats(const char* key, std::vector<float>& out, size_t max) {
+    auto* v = FIELD(key);
+    if (!v) return false;
+    std::string at = At(key);
+    out.clear();
+    if (v->is_number()) {
+        out.push_back(Number(*this, *v, at));
+        return true;
+    }
+    if (!v->is_array() || v->size() > max) Fail(at, "a number or a list of up to " + std::to_string(max) + " numbers expected");
+    for (size_t i = 0; i < v->size(); ++i) out.push_back(Number(*this, (*v)[i], at + "/" + std::to_string(i)));
+    return true;
+}
+
+void LayoutFields::Strings(const char* key, std::vector<std::string>& out) {
+    auto* v = FIELD(key);
+    if (!v) return;
+    if (!v->is_array()) FailAt(key, "a list of strings expected");
+    out.clear();
+    for (size_t i = 0; i < v->size(); ++i) {
+        if (!(*v)[i].is_string()) Fail(At(key) + "/" + std::to_string(i), "a string expected");
+        out.push_back((*v)[i].get<std::string>());
+    }
+}
+
+void LayoutFields::Points(const char* key, std::vector<Vec3>& out) {
+    auto* v = FIELD(key);
+    if (!v) return;
+    if (!v->is_array()) FailAt(key, "a list of points [x, y] or [x, y, z] expected");
+    out.clear();
+    for (size_t i = 0; i < v->size(); ++i) out.push_back(ToVec3(*this, (*v)[i], At(key) + "/" + std::to_string(i)));
+}
+
+void LayoutFields::SpriteAt(const char* key, std::shared_ptr<Sprite>& out) {
+    std::string path;
+    String(key, path);
+    if (path.empty()) return;
+    auto sprite = Context::Current().Get<AssetStore>().LoadSprite(path);
+    if (!sprite) FailAt(key, "sprite not found: " + path);
+    out = std::move(sprite);
+}
+
+void LayoutFields::Sprites(const char* key, std::vector<std::shared_ptr<Sprite>>& out) {
+    std::vector<std::string> paths;
+    Strings(key, paths);
+    if (!Has(key)) return;
+    out.clear();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        auto sprite = Context::Current().Get<AssetStore>().LoadSprite(paths[i]);
+        if (!sprite) Fail(At(key) + "/" + std::to_string(i), "sprite not found: " + paths[i]);
+        out.push_back(std::move(sprite));
+    }
+}
+
+void LayoutFields::Object(const char* key, std::function<void(GameObject*)> set) {
+    ObjectChecked(key, [set = std::move(set)](GameObject* g) -> std::string {
+        set(g);
+        return {};
+    });
+}
+
+void LayoutFields::ObjectChecked(const char* key, std::function<std::string(GameObject*)> set) {
+    if (auto* v = FIELD(key)) {
+        if (!v->is_string()) FailAt(key, "a path from the layout's root expected");
+        b_.refs.push_back({At(key), v->get<std::string>(), std::move(set)});
+    }
+}
+
+void LayoutFields::Nested(const char* key, const std::function<void(LayoutFields&)>& read) {
+    auto* v = FIELD(key);
+    if (!v) return;
+    LayoutFields item(b_, *v, At(key));
+    read(item);
+    item.Done();
+}
+
+void LayoutFields::List(const char* key, const std::function<void(LayoutFields&, size_t)>& each) {
+    auto* v = FIELD(key);
+    if (!v) return;
+    if (!v->is_array()) FailAt(key, "a list expected");
+    for (size_t i = 0; i < v->size(); ++i) {
+        LayoutFields item(b_, (*v)[i], At(key) + "/" + std::to_string(i));
+        each(item, i);
+        item.Done();
+    }
+}
+
+void LayoutFields::Members(const char* key, const std::function<void(const std::string&, LayoutFields&)>& each) {
+    auto* v = FIELD(key);
+    if (!v) return;
+    if (!v->is_object()) FailAt(key, "an object of named entries expected");
+    for (auto& [name, value] : v->items()) {
+        LayoutFields item(b_, value, At(key) + "/" + EscapePointer(name));
+        each(name, item);
+        item.Done();
+    }
+}
+
+void LayoutFields::MemberLists(const char* key,
+                               const std::function<void(const std::string&, size_t, LayoutFields&)>& each) {
+    auto* v = FIELD(key);
+    if (!v) return;
+    if (!v->is_object()) FailAt(key, "an object of named lists expected");
+    for (auto& [name, list] : v->items()) {
+        std::string lp = At(key) + "/" + EscapePointer(name);
+        if (!list.is_array()) Fail(lp, "a list expected");
+        for (size_t i = 0; i < list.size(); ++i) {
+            LayoutFields item(b_, list[i], lp + "/" + std::to_string(i));
+            each(name, i, item);
+            item.Done();
+        }
+    }
+}
+
+void LayoutFields::ForEachMember(const std::function<void(const std::string&, LayoutFields&)>& each) {
+    for (auto& [name, value] : j_->items()) {
+        Get(name.c_str());
+        LayoutFields item(b_, value, At(name));
+        each(name, item);
+        item.Done();
+    }
+}
+
+void LayoutFields::Done() {
+    for (auto it = j_->begin(); it != j_->end(); ++it)
+        if (std::find(known_.begin(), known_.end(), it.key()) == known_.end())
+            Fail(At(it.key()), "unknown field \"" + it.key() + "\"");
+}
+
+// ---- registry
+
+namespace {
+
+std::map<std::string, ComponentReader>& Table() {
+    static std::map<std::string, ComponentReader> table;
+    return table;
+}
+
+void EnsureEngineReaders() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterGraphicReaders();
+    RegisterControlReaders();
+    RegisterLayoutReaders();
+    RegisterAnimationReaders();
+    RegisterUIBehaviourReader();
+}
+
+}  // namespace
+
+void ComponentRegistry::Register(const std::string& type, ComponentReader reader) {
+    EnsureEngineReaders();
+    Table()[type] = std::move(reader);
+}
+
+const ComponentReader* ComponentRegistry::Find(const std::string& type) {
+    EnsureEngineReaders();
+    auto it = Table().find(type);
+    return it == Table().end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> ComponentRegistry::Types() {
+    EnsureEngineReaders();
+    std::vector<std::string> out;
+    for (auto& [k, v] : Table()) out.push_back(k);
+    return out;
+}
+
+}  // namespace engine
