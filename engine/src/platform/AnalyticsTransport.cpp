@@ -1,19 +1,15 @@
 #include "engine/platform/AnalyticsTransport.h"
 
-#include <fstream>
-
-#include "engine/Log.h"
+#include "engine/Context.h"
+#include "engine/platform/AnalyticsJournal.h"
 
 namespace engine::platform {
 
+FileAnalyticsTransport::FileAnalyticsTransport(std::string path)
+    : path_(std::move(path)), journal_(Context::Current().Get<AnalyticsJournals>().Open(path_)) {}
+
 void FileAnalyticsTransport::Deliver(const nlohmann::ordered_json& call) {
-    std::ofstream out(path_, std::ios::app | std::ios::binary);
-    out << call.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-    out.flush();
-    if (!out && !failed_) {
-        failed_ = true;  // said once; analytics must never stop the game
-        Log::Error("Cannot append to the analytics file " + path_);
-    }
+    journal_->Append(call);  // a failure is logged once; analytics never stops the game
 }
 
 }  // namespace engine::platform

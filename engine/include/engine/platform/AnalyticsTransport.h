@@ -1,6 +1,8 @@
 #pragma once
 // Where the analytics fronts deliver their calls. Each call is one JSON object; the desktop
-// transport appends it as one line to a file in the data folder, a test keeps them in memory.
+// transport appends it as one line to the service's journal in the data folder (from which the
+// uploader sends it when a collector is set), a test keeps them in memory.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,15 +16,18 @@ class AnalyticsTransport {
     virtual void Deliver(const nlohmann::ordered_json& call) = 0;
 };
 
+class AnalyticsJournal;
+
 class FileAnalyticsTransport final : public AnalyticsTransport {
   public:
-    explicit FileAnalyticsTransport(std::string path) : path_(std::move(path)) {}
+    // The journal of that path in the current context.
+    explicit FileAnalyticsTransport(std::string path);
     void Deliver(const nlohmann::ordered_json& call) override;
     const std::string& Path() const { return path_; }
 
   private:
     std::string path_;
-    bool failed_ = false;
+    std::shared_ptr<AnalyticsJournal> journal_;
 };
 
 class RecordingAnalyticsTransport final : public AnalyticsTransport {
