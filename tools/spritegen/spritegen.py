@@ -189,6 +189,14 @@ def _(s):
     s.path(rrect_d(14, 8, 572, 10, 5), fill=WHITE, opacity=0.45)
 
 
+@sprite("Common/imgGuideRing", 360, 360)
+def _(s):
+    # A lamp-lit ring around the button a guide points at: glow inside and out, a gold line.
+    s.circle(180, 180, 176, fill=s.rad([(0, GLOW, 0), (0.62, GLOW, 0), (0.74, GLOW, 0.55), (0.82, GOLD_L, 0.9),
+                                        (0.88, GLOW, 0.45), (1, GLOW, 0)]))
+    s.circle(180, 180, 146, fill="none", stroke=GOLD_L, stroke_width=6, opacity=0.95)
+
+
 @sprite("Common/imgDim", 64, 64)
 def _(s): s.rect(0, 0, 64, 64, fill=NIGHT, opacity=0.7)
 

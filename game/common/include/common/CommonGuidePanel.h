@@ -1,0 +1,45 @@
+#pragma once
+// The one-step guide: dims the screen, lifts one button above the dimming, points a hand at it
+// and rings it; the player's press runs the button's own action, then puts the button back and
+// closes the guide.
+#include <string>
+
+#include "engine/scene/Event.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Math.h"
+#include "ui/UIControls.h"
+#include "ui/UIPanel.h"
+#include "ui/UIWidgets.h"
+
+namespace common {
+
+class CommonGuidePanel : public ui::UIPanel {
+public:
+    struct Params : ui::UIPanel::BaseParams {
+        ui::UIButton* targetBtn = nullptr;  // read once, at creation
+        engine::Vec2 handOffset{};
+        engine::Vec2 circleOffset{};
+    };
+
+    std::string PrefabPath() const override;
+    void GetUIAndRes() override;
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    ui::UINode* nodeTargetBtn = nullptr;
+    ui::UIImage* imgMaskCircle = nullptr;
+    ui::UINode* nodeHand = nullptr;
+
+private:
+    void OnTargetPressed();
+    // Puts the button back where it was (parent, sibling place, world position).
+    void ReturnButton();
+
+    engine::ObjectHandle button_;
+    engine::ObjectHandle oldParent_;
+    int oldSibling_ = 0;
+    engine::Vec3 oldWorldPos_{};
+    engine::Event<>::Id listener_ = 0;
+};
+
+}  // namespace common
