@@ -128,7 +128,7 @@ void CommonFlyItemPanel::EndFlight(int flightId) {
     flights_.erase(it);
     if (flight.master) flight.master->Kill();
     PoolIcons(flight);
-    ui::UIUtil::EnableES(kLockKey);
+    UnlockInput(kLockKey);
 }
 
 engine::Vec2 CommonFlyItemPanel::PanelPos(const ui::UIComponent* widget, engine::Vec2 fallback) const {
@@ -154,7 +154,7 @@ std::function<void()> CommonFlyItemPanel::FlyItem(const FlyItemParams& p) {
     const int flightId = nextFlight_++;
     Flight& flight = flights_[flightId];
     auto& tweens = engine::Tweens::Current();
-    flight.master = tweens.NewSequence(gameObject());
+    flight.master = Sequence();
     auto& random = frame::BaseUtil::Random();
     std::uniform_int_distribution<int> angleOf(0, 359), radiusOf(0, 99), bendOf(-25, 25);
 
@@ -175,7 +175,7 @@ std::function<void()> CommonFlyItemPanel::FlyItem(const FlyItemParams& p) {
         const float bend = static_cast<float>(bendOf(random)) / 100.f;
         const engine::Vec2 mid = engine::Vec2::Lerp(from, end, 0.5f) + normal * bend;
 
-        auto seq = tweens.NewSequence(icon);
+        auto seq = tweens.NewSequence();
         seq->AppendInterval(static_cast<float>(i) * kIconStagger);
         auto move = tweens.Path(*icon, {mid, end}, duration);
         move->SetEase(engine::tween::Ease::InQuad);
@@ -207,7 +207,7 @@ std::function<void()> CommonFlyItemPanel::FlyItem(const FlyItemParams& p) {
         ArriveAtOnce(p);
         return [] {};
     }
-    ui::UIUtil::DisableES(kLockKey);
+    LockInput(kLockKey);
     flight.master->OnComplete([this, flightId, endCb = p.endCb] {
         EndFlight(flightId);
         if (endCb) endCb();

@@ -1,7 +1,6 @@
 #include "common/CommonGuidePanel.h"
 
 #include "engine/Log.h"
-#include "engine/scene/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "ui/UIMgr.h"
 #include "ui/UIUtil.h"
@@ -43,7 +42,7 @@ void CommonGuidePanel::OnCreate() {
         nodeHand->LocalPos({at.x + p->handOffset.x, at.y + p->handOffset.y, 0});
         auto& group = nodeHand->gameObject()->GetOrAddComponent<engine::CanvasGroup>();
         group.alpha = 0;
-        engine::Tweens::Current().Fade(group, 1, 0.3f)->SetEase(engine::tween::Ease::Linear);
+        TwnFade(*nodeHand, 1, 0.3f)->SetEase(engine::tween::Ease::Linear);
     }
     if (imgMaskCircle) imgMaskCircle->LocalPos({at.x + p->circleOffset.x, at.y + p->circleOffset.y, 0});
 }

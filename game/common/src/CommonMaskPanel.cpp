@@ -1,6 +1,5 @@
 #include "common/CommonMaskPanel.h"
 
-#include "frame/Timer.h"
 #include "ui/UIMgr.h"
 
 namespace common {
@@ -12,16 +11,8 @@ std::string CommonMaskPanel::PrefabPath() const {
 void CommonMaskPanel::OnCreate() {
     auto* p = param<Params>();
     const float time = p ? p->time : kDefaultTime;
-    timer_ = frame::Timer::Create(time, [this] {
-        timer_.reset();
-        Close();
-    });
-}
-
-void CommonMaskPanel::OnDestroy() {
-    if (timer_) timer_->Stop();
-    timer_.reset();
-    UIPanel::OnDestroy();
+    // Scaled time, once; closing the panel first stops it.
+    After(time, [this] { Close(); });
 }
 
 }  // namespace common

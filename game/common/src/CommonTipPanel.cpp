@@ -2,7 +2,6 @@
 
 #include "common/Lan.h"
 #include "engine/Context.h"
-#include "engine/scene/Tweens.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Animation.h"
 #include "ui/UIMgr.h"
@@ -43,12 +42,10 @@ std::vector<engine::GameObject*> CommonTipPanel::Tips() const {
 void CommonTipPanel::ShowTip(const std::string& text) {
     if (!item || !gameObject()) return;
     std::erase_if(tips_, [](const engine::ObjectHandle& h) { return !h.Get() || h.Get()->IsDestroying(); });
-    auto& tweens = engine::Tweens::Current();
     // Older tips make room above the new one.
     for (const auto& h : tips_) {
-        engine::GameObject* old = h.Get();
-        const engine::Vec2 at = old->Rect().AnchoredPosition();
-        tweens.MoveAnchored(*old, {at.x, at.y + kTipSpacing}, 0.15f)->SetEase(engine::tween::Ease::OutQuad);
+        ui::UINode old(*h.Get());
+        TwnMoveY(old, old.GetPos().y + kTipSpacing, 0.15f)->SetEase(engine::tween::Ease::OutQuad);
     }
     engine::GameObject* clone = ui::UIUtil::CloneObject(*item, gameObject());
     if (!clone) return;

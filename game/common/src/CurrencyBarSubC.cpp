@@ -1,7 +1,6 @@
 #include "common/CurrencyBarSubC.h"
 
 #include "engine/Log.h"
-#include "engine/scene/Tweens.h"
 #include "engine/ui/Animation.h"
 #include "ui/UIFeedback.h"
 #include "ui/UIMgr.h"
@@ -14,7 +13,6 @@ CurrencyBarSubC::CurrencyBarSubC(int itemId, std::string addSound, std::string l
 CurrencyBarSubC::~CurrencyBarSubC() {
     // Whatever the way out, references from other records answer null from here on.
     *anchor_ = nullptr;
-    if (count_) count_->Kill();
 }
 
 std::string CurrencyBarSubC::PrefabPath() const {
@@ -109,8 +107,7 @@ void CurrencyBarSubC::ShowAddAnim(int num, bool isAddToBag, std::function<void()
         }
     }
     FinishCount(true);
-    engine::GameObject* go = gameObject();
-    if (!go) {
+    if (!gameObject()) {
         // No layout (it failed to load): the amount and the callback still arrive.
         curNum += num;
         if (callback) callback();
@@ -119,13 +116,12 @@ void CurrencyBarSubC::ShowAddAnim(int num, bool isAddToBag, std::function<void()
     const int from = curNum;
     countTarget_ = from + num;
     countCallback_ = std::move(callback);
-    auto& tweens = engine::Tweens::Current();
-    auto seq = tweens.NewSequence(go);
+    auto seq = Sequence();
     seq->AppendInterval(kCountDelay);
-    auto counter = tweens.Value(from, countTarget_, kCountDuration, [this](int v) {
+    auto counter = TwnValue(from, countTarget_, kCountDuration, [this](int v) {
         curNum = v;
         ShowNum(v);
-    }, go);
+    });
     counter->SetEase(engine::tween::Ease::Linear);
     seq->Append(counter);
     seq->OnComplete([this] {

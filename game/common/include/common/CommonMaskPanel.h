@@ -1,14 +1,9 @@
 #pragma once
 // A panel that only blocks the screen, and closes itself after `time` seconds (30 without a
 // record), on scaled time.
-#include <memory>
 #include <string>
 
 #include "ui/UIPanel.h"
-
-namespace frame {
-class Timer;
-}
 
 namespace common {
 
@@ -21,10 +16,6 @@ public:
 
     std::string PrefabPath() const override;
     void OnCreate() override;
-    void OnDestroy() override;
-
-private:
-    std::shared_ptr<frame::Timer> timer_;
 };
 
 }  // namespace common
