@@ -1,6 +1,7 @@
 // Pointer dispatch through the real raycast: positions are reference-space points.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -342,6 +343,77 @@ TEST(Input, ButtonPressAnimationScalesDownAndBack) {
     s.ctx.Frame().RunFrames(6, 0.025);
     EXPECT_NEAR(b.rectTransform().LocalScale().x, 1, 1e-4);
     EXPECT_EQ(clicks, 1);
+}
+
+// Runs an action when the object gets one kind of event.
+class Reacting : public engine::ComponentOf<Reacting> {
+public:
+    const char* TypeName() const override { return "Reacting"; }
+    engine::EventKind kind = engine::EventKind::PointerDown;
+    std::function<void()> action;
+    std::uint32_t HandledEvents() const override { return engine::EventBit(kind); }
+    void OnEvent(engine::EventKind k, engine::PointerEventData&) override {
+        if (k == kind && action) action();
+    }
+};
+
+// Handlers that switch input off, reset it or inject pointers while their own event is being
+// delivered: the delivery finishes on valid state and the request follows it.
+TEST(Input, HandlersMaySwitchInputOffResetOrInjectDuringDelivery) {
+    using K = engine::EventKind;
+    struct Case {
+        const char* name;
+        K kind;
+        bool drag;  // the gesture drags instead of tapping
+        int request;  // 0 switch off, 1 reset, 2 tap elsewhere
+        int clicks;   // on the button itself
+        int otherClicks;
+    };
+    const Case cases[] = {
+        {"off on press", K::PointerDown, false, 0, 0, 0},
+        {"reset on press", K::PointerDown, false, 1, 0, 0},
+        {"tap on press", K::PointerDown, false, 2, 1, 1},
+        {"off on release", K::PointerUp, false, 0, 1, 0},
+        {"reset on release", K::PointerUp, false, 1, 1, 0},
+        {"off on click", K::PointerClick, false, 0, 1, 0},
+        {"tap on click", K::PointerClick, false, 2, 1, 1},
+        {"off on drag start", K::BeginDrag, true, 0, 0, 0},
+        {"reset while dragging", K::Drag, true, 1, 0, 0},
+        {"tap while dragging", K::Drag, true, 2, 0, 1},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        int clicks = 0, other = 0;
+        auto& b = s.MakeButton("Button", {540, 960}, &clicks);
+        s.MakeButton("Other", {540, 300}, &other);
+        // A drag goes to the scroll view the button sits in.
+        if (c.drag) s.canvas.AddComponent<engine::ScrollRect>().content = engine::ObjectHandle(&b.gameObject());
+        auto& r = (c.drag ? s.canvas : b.gameObject()).AddComponent<Reacting>();
+        r.kind = c.kind;
+        bool fired = false;
+        r.action = [&s, &c, &fired] {
+            if (fired) return;  // once
+            fired = true;
+            if (c.request == 0) s.es.SetEnabled(false);
+            else if (c.request == 1) s.es.Reset();
+            else s.es.Tap({540, 300}, 3);
+            if (c.request == 0) EXPECT_FALSE(s.es.Enabled()) << c.name;
+        };
+        if (c.drag) s.es.Drag({540, 960}, {540, 1200}, 8, 0);
+        else s.es.Tap({540, 960}, 0);
+        EXPECT_EQ(clicks, c.clicks) << c.name;
+        EXPECT_EQ(other, c.otherClicks) << c.name;
+        EXPECT_FALSE(b.IsPressed()) << c.name;
+        if (c.request != 2) {
+            // The press was forgotten: later moves of that pointer only hover.
+            const engine::PointerEventData* p = s.es.Pointer(0);
+            EXPECT_TRUE(!p || (!p->dragging && !p->pointerPress && !p->pointerDrag)) << c.name;
+        }
+        // Input works again once switched back on.
+        s.es.SetEnabled(true);
+        s.es.Tap({540, 300}, 0);
+        EXPECT_EQ(other, c.otherClicks + 1) << c.name;
+    }
 }
 
 }  // namespace

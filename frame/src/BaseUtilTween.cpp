@@ -46,18 +46,31 @@ BaseUtil::DoTwnFunc BaseUtil::GetDoTwnFunc(engine::GameObject& go, std::function
         engine::TweenBackend* backend = engine::TweenAnimation::Backend();
         if (!owner || !backend) return;
         int generation = ++state->generation;
-        int total = static_cast<int>(state->defs.size());
+        // Only the tweens that can play count towards the end: a missing target is logged and
+        // skipped, so the callback still runs (at once when nothing can play).
+        std::vector<std::pair<engine::GameObject*, const engine::TweenDefinition*>> playable;
         for (const auto& def : state->defs) {
             engine::GameObject* target = def.target.empty() ? owner : owner->Find(def.target);
             if (!target) {
                 engine::Log::Error(owner->Path() + ": tween target not found: " + def.target);
                 continue;
             }
-            backend->Kill(*target, def.id, false);
-            backend->Play(*target, def, [state, generation, total] {
+            playable.emplace_back(target, &def);
+        }
+        int total = static_cast<int>(playable.size());
+        if (total == 0) {
+            if (state->hooked && state->callback) state->callback();
+            return;
+        }
+        engine::ObjectHandle ownerHandle(owner);
+        for (auto& [target, def] : playable) {
+            backend->Kill(*target, def->id, false);
+            backend->Play(*target, *def, [state, generation, total] {
                 if (generation != state->generation || !state->hooked) return;
                 if (++state->completed == total && state->callback) state->callback();
             });
+            // A tween that ends at once may run a callback that removes the objects.
+            if (!ownerHandle.Get() || generation != state->generation) break;
         }
     };
 }

@@ -69,5 +69,46 @@ TEST_F(TweenFuncTest, NoCallbackStillPlays) {
     EXPECT_NEAR(go.Rect().LocalScale().x, 0.5f, 1e-4);
 }
 
+TEST_F(TweenFuncTest, MissingTargetsAreSkippedAndTheCallbackStillRuns) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> targets;  // "" = the object itself
+        double doneAfter;                  // seconds; 0 = before play returns
+    };
+    std::vector<Case> cases = {
+        {"one of two missing", {"", "ghost"}, 0.2},
+        {"all missing", {"ghost", "shadow"}, 0},
+    };
+    for (auto& c : cases) {
+        auto& go = ctx.Get<engine::World>().Create("anim", ui::UIMgr::Layer(ui::LayerType::RootLayer)->gameObject());
+        auto& ta = go.AddComponent<engine::TweenAnimation>();
+        for (auto& t : c.targets) {
+            engine::TweenDefinition def;
+            def.id = "pulse";
+            def.kind = "scale";
+            def.to = {1.5f};
+            def.duration = 0.2f;
+            def.target = t;
+            ta.tweens.push_back(def);
+        }
+        int done = 0;
+        log.Clear();
+        auto play = frame::BaseUtil::GetDoTwnFunc(go, [&] { ++done; }, "pulse");
+        play(nullptr);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "tween target not found: ghost")) << c.name;
+        if (c.doneAfter == 0) {
+            EXPECT_EQ(done, 1) << c.name;
+        } else {
+            EXPECT_EQ(done, 0) << c.name;
+            Seconds(c.doneAfter + 0.05);
+            EXPECT_EQ(done, 1) << c.name;
+        }
+        Seconds(0.5);
+        EXPECT_EQ(done, 1) << c.name;
+        ctx.Get<engine::World>().Destroy(go);
+        Frames(1);
+    }
+}
+
 }  // namespace
 }  // namespace uitest

@@ -46,7 +46,6 @@ GameObject* UITouchPass::Pass(EventKind kind, PointerEventData& data) {
 }
 
 void UITouchPass::OnEvent(EventKind kind, PointerEventData& data) {
-    UIUtil::InputDispatchScope scope;
     switch (kind) {
         case EventKind::PointerClick:
             onClick.Invoke();
@@ -112,7 +111,6 @@ std::uint32_t ScrollRectDragHandler::HandledEvents() const {
 }
 
 void ScrollRectDragHandler::OnEvent(EventKind kind, PointerEventData& data) {
-    UIUtil::InputDispatchScope scope;
     const Action* a = nullptr;
     switch (kind) {
         case EventKind::Drag: a = &dragAction; break;

@@ -9,18 +9,6 @@
 
 namespace ui {
 
-namespace {
-// Runs fn only while the wrapper that made the listener lives.
-template <class Fn>
-auto Guarded(std::weak_ptr<int> alive, Fn fn) {
-    return [alive = std::move(alive), fn = std::move(fn)](auto&&... args) {
-        if (!alive.lock()) return;
-        UIUtil::InputDispatchScope scope;
-        fn(std::forward<decltype(args)>(args)...);
-    };
-}
-}  // namespace
-
 // ---- UIButton
 
 void ButtonTouchProbe::OnEvent(engine::EventKind kind, engine::PointerEventData& data) {
@@ -51,7 +39,7 @@ bool UIButton::RunClickRule() const {
 UIButton& UIButton::SetOnClick(std::function<void()> action) {
     if (auto* b = btn()) {
         b->onClick.RemoveAll();
-        b->onClick.Add(Guarded(AliveToken(), [this, action = std::move(action)] {
+        b->onClick.Add(Guarded([this, action = std::move(action)] {
             if (RunClickRule() && action) action();
         }));
     }
@@ -64,10 +52,7 @@ UIButton& UIButton::RemoveOnClick() {
 engine::Event<>::Id UIButton::AddOneOnClick(std::function<void()> action) {
     auto* b = btn();
     if (!b || !action) return 0;
-    return b->onClick.Add([action = std::move(action)] {
-        UIUtil::InputDispatchScope scope;
-        action();
-    });
+    return b->onClick.Add(Guarded([action = std::move(action)] { action(); }));
 }
 UIButton& UIButton::RemoveOneOnClick(engine::Event<>::Id id) {
     if (auto* b = btn()) b->onClick.Remove(id);
@@ -156,7 +141,7 @@ void UIToggle::InstallListener() {
     auto* t = tgl();
     if (!t) return;
     t->onValueChanged.RemoveAll();
-    t->onValueChanged.Add(Guarded(AliveToken(), [this](bool isOn) {
+    t->onValueChanged.Add(Guarded([this](bool isOn) {
         if (isOn) {
             if (muted_)
                 muted_ = false;
@@ -210,7 +195,7 @@ UIToggleGroup& UIToggleGroup::AddToggle(UIToggle& toggle) {
     int index = static_cast<int>(list_.size());
     list_.push_back(&toggle);
     if (auto* t = toggle.tgl()) t->SetGroup(tg());
-    toggle.SetOnValueChanged(Guarded(AliveToken(), [this, &toggle, index](bool isOn) {
+    toggle.SetOnValueChanged(Guarded([this, &toggle, index](bool isOn) {
         if (isOn) {
             if (index != selectIdx_) {
                 selectIdx_ = index;
@@ -262,7 +247,7 @@ UIDropdown::UIDropdown(engine::GameObject& go) : UIComponent(go), dp_(go.GetComp
 UIDropdown& UIDropdown::SetOnValueChanged(std::function<void(int)> action) {
     if (auto* d = dp()) {
         d->onValueChanged.RemoveAll();
-        d->onValueChanged.Add(Guarded(AliveToken(), [this, action = std::move(action)](int idx) {
+        d->onValueChanged.Add(Guarded([this, action = std::move(action)](int idx) {
             UIFeedback::PlaySound(soundId_);
             if (action) action(idx);
         }));
@@ -318,14 +303,14 @@ std::string UIInputField::GetText() const {
 UIInputField& UIInputField::SetOnEndEdit(std::function<void(const std::string&)> action) {
     if (auto* i = ipt()) {
         i->onEndEdit.RemoveAll();
-        if (action) i->onEndEdit.Add(std::move(action));
+        if (action) i->onEndEdit.Add(Guarded(std::move(action)));
     }
     return *this;
 }
 UIInputField& UIInputField::SetOnValueChanged(std::function<void(const std::string&)> action) {
     if (auto* i = ipt()) {
         i->onValueChanged.RemoveAll();
-        if (action) i->onValueChanged.Add(std::move(action));
+        if (action) i->onValueChanged.Add(Guarded(std::move(action)));
     }
     return *this;
 }
@@ -422,7 +407,7 @@ UIScrollRect::UIScrollRect(engine::GameObject& go) : UIComponent(go), sr_(go.Get
 UIScrollRect& UIScrollRect::SetOnValueChanged(std::function<void(engine::Vec2)> action) {
     if (auto* s = sr()) {
         s->onValueChanged.RemoveAll();
-        if (action) s->onValueChanged.Add(std::move(action));
+        if (action) s->onValueChanged.Add(Guarded(std::move(action)));
     }
     return *this;
 }
@@ -436,23 +421,23 @@ UIScrollRect& UIScrollRect::ResetPos() {
 ScrollRectDragHandler* UIScrollRect::scrollRectDragHandler() const { return GetComponent<ScrollRectDragHandler>(); }
 ScrollRectDragHandler& UIScrollRect::Handler() { return *CheckAndAddComponent<ScrollRectDragHandler>(); }
 UIScrollRect& UIScrollRect::SetDragAction(DragAction a) {
-    if (gameObject()) Handler().dragAction = std::move(a);
+    if (gameObject()) Handler().dragAction = a ? DragAction(Guarded(std::move(a))) : nullptr;
     return *this;
 }
 UIScrollRect& UIScrollRect::SetBeginDragAction(DragAction a) {
-    if (gameObject()) Handler().beginDragAction = std::move(a);
+    if (gameObject()) Handler().beginDragAction = a ? DragAction(Guarded(std::move(a))) : nullptr;
     return *this;
 }
 UIScrollRect& UIScrollRect::SetEndDragAction(DragAction a) {
-    if (gameObject()) Handler().endDragAction = std::move(a);
+    if (gameObject()) Handler().endDragAction = a ? DragAction(Guarded(std::move(a))) : nullptr;
     return *this;
 }
 UIScrollRect& UIScrollRect::SetPointDownAction(DragAction a) {
-    if (gameObject()) Handler().pointDownAction = std::move(a);
+    if (gameObject()) Handler().pointDownAction = a ? DragAction(Guarded(std::move(a))) : nullptr;
     return *this;
 }
 UIScrollRect& UIScrollRect::SetPointUpAction(DragAction a) {
-    if (gameObject()) Handler().pointUpAction = std::move(a);
+    if (gameObject()) Handler().pointUpAction = a ? DragAction(Guarded(std::move(a))) : nullptr;
     return *this;
 }
 
@@ -486,7 +471,7 @@ int UIScrollRectLoop::DataIndex(int idx) const {
 UIScrollRectLoop& UIScrollRectLoop::SetCallback(Callback callback) {
     callback_ = std::move(callback);
     if (auto* s = sr())
-        s->fill = Guarded(AliveToken(), [this](engine::GameObject& cell, int idx) {
+        s->fill = Guarded([this](engine::GameObject& cell, int idx) {
             if (callback_) callback_(UIBehaviour::Of(cell), DataIndex(idx));
         });
     return *this;
@@ -529,7 +514,7 @@ UIScrollRectLoop& UIScrollRectLoop::ScrollToCellWithinTime(int index, float time
 UIScrollRectLoop& UIScrollRectLoop::SetOnValueChanged(std::function<void(engine::Vec2)> action) {
     if (auto* s = sr()) {
         s->onValueChanged.RemoveAll();
-        if (action) s->onValueChanged.Add(std::move(action));
+        if (action) s->onValueChanged.Add(Guarded(std::move(action)));
     }
     return *this;
 }
@@ -556,7 +541,7 @@ UISpine& UISpine::SetAnimation(const std::string& animationName, int trackIndex,
     endCallback_ = std::move(endCallback);
     if (trackEntry_) {
         trackEntry_->timeScale = timeScale;
-        if (endCallback_) hook_ = trackEntry_->onComplete.Add(Guarded(AliveToken(), [this] {
+        if (endCallback_) hook_ = trackEntry_->onComplete.Add(Guarded([this] {
             if (endCallback_) endCallback_();
         }));
     }
@@ -612,7 +597,7 @@ bool UIEventTrigger::Accept(const engine::PointerEventData& data) {
 int UIEventTrigger::AddTrigger(engine::EventKind type, Action action) {
     auto* e = et();
     if (!e || !action) return 0;
-    return e->AddTrigger(type, Guarded(AliveToken(), [this, action = std::move(action)](engine::PointerEventData& d) {
+    return e->AddTrigger(type, Guarded([this, action = std::move(action)](engine::PointerEventData& d) {
         if (Accept(d)) action(d);
     }));
 }
@@ -638,7 +623,7 @@ void UIEventTrigger::EnsureInternalTriggers() {
     auto* e = et();
     if (!e || internalHooked_) return;
     internalHooked_ = true;
-    e->AddTrigger(engine::EventKind::PointerDown, Guarded(AliveToken(), [this](engine::PointerEventData&) {
+    e->AddTrigger(engine::EventKind::PointerDown, Guarded([this](engine::PointerEventData&) {
         if (longTouchCb_) {
             if (longTouchTimer_) longTouchTimer_->Stop();
             auto cb = longTouchCb_;
@@ -649,7 +634,7 @@ void UIEventTrigger::EnsureInternalTriggers() {
             scaleTwnDown_->Restart();
         }
     }));
-    e->AddTrigger(engine::EventKind::PointerUp, Guarded(AliveToken(), [this](engine::PointerEventData&) {
+    e->AddTrigger(engine::EventKind::PointerUp, Guarded([this](engine::PointerEventData&) {
         if (longTouchTimer_) longTouchTimer_->Stop();
         longTouchTimer_.reset();
         if (clickScale_ && scaleTwnUp_) {

@@ -25,25 +25,12 @@ struct UtilState {
     float fitScale = 0;
     engine::Vec2 fitV2{0, 0};
     engine::Vec2 safeArea{0, 0};
-    int dispatchDepth = 0;
-    bool offPosted = false;
 };
 UtilState& State() { return engine::Context::Current().Get<UtilState>(); }
 
-void SwitchInput(bool on) {
-    auto& s = State();
-    if (on || s.dispatchDepth == 0) {
-        engine::EventSystem::Current().SetEnabled(on);
-        return;
-    }
-    if (s.offPosted) return;
-    s.offPosted = true;
-    engine::Context::Current().MainThread().Post([] {
-        auto& st = State();
-        st.offPosted = false;
-        if (!st.esDisableDic.empty()) engine::EventSystem::Current().SetEnabled(false);
-    });
-}
+// The event system itself holds a switch-off back until the pointer event being delivered is
+// done, so a lock taken by a listener is safe.
+void SwitchInput(bool on) { engine::EventSystem::Current().SetEnabled(on); }
 
 void OnLockTimeout() {
     auto& s = State();
@@ -55,9 +42,6 @@ void OnLockTimeout() {
 }
 
 }  // namespace
-
-UIUtil::InputDispatchScope::InputDispatchScope() { ++State().dispatchDepth; }
-UIUtil::InputDispatchScope::~InputDispatchScope() { --State().dispatchDepth; }
 
 void UIUtil::DisableES(const std::string& key) {
     auto& s = State();

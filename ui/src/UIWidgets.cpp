@@ -167,7 +167,7 @@ UISlider& UISlider::SetInteractable(bool on) {
 UISlider& UISlider::SetOnValueChanged(std::function<void(float)> action) {
     if (auto* s = sld()) {
         s->onValueChanged.RemoveAll();
-        if (action) s->onValueChanged.Add(std::move(action));
+        if (action) s->onValueChanged.Add(Guarded(std::move(action)));
     }
     return *this;
 }

@@ -25,10 +25,59 @@ EventSystem::~EventSystem() = default;
 
 EventSystem& EventSystem::Current() { return Context::Current().Get<EventSystem>(); }
 
+template <class Fn>
+void EventSystem::Deliver(Fn&& fn) {
+    if (dispatching_ > 0 || settling_) {
+        deferred_.emplace_back(std::forward<Fn>(fn));
+        return;
+    }
+    struct Depth {
+        EventSystem& es;
+        explicit Depth(EventSystem& e) : es(e) { ++es.dispatching_; }
+        ~Depth() { --es.dispatching_; }
+    };
+    {
+        Depth depth(*this);
+        fn();
+    }
+    Settle();
+}
+
+// What handlers asked for during a delivery: the reset first (it may itself deliver releases),
+// then the events they injected, in order.
+void EventSystem::Settle() {
+    if (settling_ || dispatching_ > 0) return;
+    settling_ = true;
+    for (;;) {
+        if (resetPending_) {
+            resetPending_ = false;
+            ++dispatching_;
+            ResetNow();
+            --dispatching_;
+            continue;
+        }
+        if (deferred_.empty()) break;
+        auto next = std::move(deferred_.front());
+        deferred_.erase(deferred_.begin());
+        ++dispatching_;
+        next();
+        --dispatching_;
+    }
+    settling_ = false;
+}
+
 void EventSystem::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
-    if (!enabled) Reset();
     enabled_ = enabled;
+    if (!enabled) Reset();
+}
+
+void EventSystem::Reset() {
+    if (dispatching_ > 0 || settling_) {
+        resetPending_ = true;
+        return;
+    }
+    ResetNow();
 }
 
 GameObject* EventSystem::GetEventHandler(GameObject* start, EventKind kind) {
@@ -113,7 +162,7 @@ void EventSystem::SetSelected(GameObject* object) {
     if (object) Execute(object, EventKind::Select, data);
 }
 
-void EventSystem::PointerDown(int id, Vec2 pos) {
+void EventSystem::DoPointerDown(int id, Vec2 pos) {
     if (id >= 0 && std::find(fingersDown_.begin(), fingersDown_.end(), id) == fingersDown_.end()) fingersDown_.push_back(id);
     if (!enabled_) return;
     PointerState& p = pointers_[id];
@@ -140,7 +189,7 @@ void EventSystem::PointerDown(int id, Vec2 pos) {
     if (GameObject* d = p.drag.Get()) Execute(d, EventKind::InitializePotentialDrag, p.data);
 }
 
-void EventSystem::PointerMove(int id, Vec2 pos) {
+void EventSystem::DoPointerMove(int id, Vec2 pos) {
     if (!enabled_) return;
     PointerState& p = pointers_[id];
     p.data.pointerId = id;
@@ -191,7 +240,7 @@ void EventSystem::Release(PointerState& p, bool allowClick) {
     Sync(p);
 }
 
-void EventSystem::PointerUp(int id, Vec2 pos) {
+void EventSystem::DoPointerUp(int id, Vec2 pos) {
     std::erase(fingersDown_, id);
     if (!enabled_) return;
     auto it = pointers_.find(id);
@@ -209,13 +258,26 @@ void EventSystem::PointerUp(int id, Vec2 pos) {
     }
 }
 
-void EventSystem::Scroll(Vec2 pos, Vec2 delta) {
+void EventSystem::DoScroll(Vec2 pos, Vec2 delta) {
     if (!enabled_) return;
     PointerEventData data;
     data.position = pos;
     data.scrollDelta = delta;
     auto hits = RaycastAll(pos);
     if (!hits.empty()) ExecuteHierarchy(hits.front().object, EventKind::Scroll, data);
+}
+
+void EventSystem::PointerDown(int id, Vec2 pos) {
+    Deliver([this, id, pos] { DoPointerDown(id, pos); });
+}
+void EventSystem::PointerMove(int id, Vec2 pos) {
+    Deliver([this, id, pos] { DoPointerMove(id, pos); });
+}
+void EventSystem::PointerUp(int id, Vec2 pos) {
+    Deliver([this, id, pos] { DoPointerUp(id, pos); });
+}
+void EventSystem::Scroll(Vec2 pos, Vec2 delta) {
+    Deliver([this, pos, delta] { DoScroll(pos, delta); });
 }
 
 void EventSystem::Tap(Vec2 pos, int id) {
@@ -237,7 +299,7 @@ void EventSystem::Drag(Vec2 from, Vec2 to, int steps, int id) {
     PointerUp(id, to);
 }
 
-void EventSystem::Reset() {
+void EventSystem::ResetNow() {
     for (auto& [id, p] : pointers_) {
         if (p.down) {
             p.data.eligibleForClick = false;
@@ -248,6 +310,25 @@ void EventSystem::Reset() {
     pointers_.clear();
     fingersDown_.clear();
     fingerIds_.clear();
+}
+
+void EventSystem::DoKeyEvent(const SDL_Event& e) {
+    if (!enabled_) return;
+    GameObject* sel = selected_.Get();
+    if (!sel) return;
+    std::vector<TextInputHandler*> handlers;
+    for (auto& c : sel->Components())
+        if (auto* h = dynamic_cast<TextInputHandler*>(c.get()); h && c->IsActiveAndEnabled()) handlers.push_back(h);
+    ObjectHandle keep(sel);
+    for (TextInputHandler* h : handlers) {
+        GameObject* o = keep.Get();
+        if (!o) break;
+        bool still = false;  // an earlier handler may have removed this one
+        for (auto& c : o->Components()) still |= dynamic_cast<TextInputHandler*>(c.get()) == h;
+        if (!still) continue;
+        if (e.type == SDL_TEXTINPUT) h->OnTextInput(e.text.text);
+        else h->OnKey(e.key.keysym.sym);
+    }
 }
 
 Vec2 EventSystem::EventToReference(float x, float y, unsigned windowId, bool normalised) const {
@@ -326,17 +407,9 @@ void EventSystem::ProcessQueued() {
                 break;
             }
             case SDL_TEXTINPUT:
-            case SDL_KEYDOWN: {
-                if (!enabled_) break;
-                GameObject* sel = selected_.Get();
-                if (!sel) break;
-                for (auto& c : sel->Components())
-                    if (auto* h = dynamic_cast<TextInputHandler*>(c.get()); h && c->IsActiveAndEnabled()) {
-                        if (e.type == SDL_TEXTINPUT) h->OnTextInput(e.text.text);
-                        else h->OnKey(e.key.keysym.sym);
-                    }
+            case SDL_KEYDOWN:
+                Deliver([this, e] { DoKeyEvent(e); });
                 break;
-            }
             default:
                 break;
         }

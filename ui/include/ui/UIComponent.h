@@ -98,6 +98,14 @@ protected:
     // Listeners installed on engine controls hold this token weakly and do nothing once the
     // wrapper is gone.
     std::weak_ptr<int> AliveToken() const { return alive_; }
+    // A listener that runs fn only while this wrapper lives.
+    template <class Fn>
+    auto Guarded(Fn fn) const {
+        return [alive = AliveToken(), fn = std::move(fn)](auto&&... args) {
+            if (!alive.lock()) return;
+            fn(std::forward<decltype(args)>(args)...);
+        };
+    }
     engine::ObjectHandle go_;
 
 private:

@@ -35,16 +35,6 @@ public:
     static void EnableES(const std::string& key, bool force = false);
     static const std::map<std::string, int>& EsDisableDic();
     static bool IsInputLocked() { return !EsDisableDic().empty(); }
-    // Marks code that runs inside the input system's delivery of a pointer event (the wrappers'
-    // listeners). Switching input off there would pull the pointer out from under the event
-    // being delivered, so inside a scope the switch-off waits for the next frame's async phase.
-    class InputDispatchScope {
-    public:
-        InputDispatchScope();
-        ~InputDispatchScope();
-        InputDispatchScope(const InputDispatchScope&) = delete;
-        InputDispatchScope& operator=(const InputDispatchScope&) = delete;
-    };
 
     // ---- screen
     // Sets the screen the shape tests and fit factors use and forgets the cached answers (the

@@ -4,6 +4,9 @@
 // pointer, bubbling to the nearest object that handles each kind. Canvas groups that do not
 // block raycasts let the pointer through. The whole system can be switched off (the input
 // lock). Tests inject pointers at reference-space positions or tap objects by path.
+// Handlers may do anything while an event is delivered: switching input off or resetting it
+// there waits until the delivery is over (the pointer being delivered stays valid), and pointer
+// events injected from a handler are delivered after the current one.
 // A Context service.
 #include <functional>
 #include <map>
@@ -44,7 +47,8 @@ public:
 
     static EventSystem& Current();
 
-    // The input lock's switch. Switching off releases every pointer (no clicks).
+    // The input lock's switch. Switching off releases every pointer (no clicks); during a
+    // delivery Enabled() answers false at once and the release follows when it is over.
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
 
@@ -73,6 +77,8 @@ public:
 
     // Forgets every press, drag and hover without clicks; pressed controls get their release.
     void Reset();
+    // True while an event is being delivered to handlers.
+    bool Dispatching() const { return dispatching_ > 0; }
 
     // Every raycast target under the point, front to back.
     std::vector<RaycastHit> RaycastAll(Vec2 position) const;
@@ -96,12 +102,27 @@ private:
         ObjectHandle press, rawPress, drag, enter;
         bool down = false;
     };
+    // Runs one delivery: at once when none is running (then whatever it put off), else after
+    // the running one.
+    template <class Fn>
+    void Deliver(Fn&& fn);
+    void Settle();
+    void ResetNow();
+    void DoPointerDown(int pointerId, Vec2 position);
+    void DoPointerMove(int pointerId, Vec2 position);
+    void DoPointerUp(int pointerId, Vec2 position);
+    void DoScroll(Vec2 position, Vec2 delta);
+    void DoKeyEvent(const SDL_Event& event);
     void UpdateHover(PointerState& p, GameObject* hit);
     void Release(PointerState& p, bool allowClick);
     void Sync(PointerState& p);
     Vec2 EventToReference(float x, float y, unsigned windowId, bool normalised) const;
 
     bool enabled_ = true;
+    int dispatching_ = 0;
+    bool settling_ = false;
+    bool resetPending_ = false;
+    std::vector<std::function<void()>> deferred_;
     std::map<int, PointerState> pointers_;
     std::map<long long, int> fingerIds_;  // SDL finger id → pointer id
     std::vector<int> fingersDown_;
