@@ -9,7 +9,7 @@ const char* Usage() {
     return "usage: lamplight [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE]\n"
            "                 [--data-dir DIR] [--env Develop|Beta|PreRelease|Release]\n"
            "                 [--now \"YYYY-MM-DD HH:MM:SS\"] [--editor] [--size WxH]\n"
-           "                 [--preview LAYOUT] [--script FILE]\n"
+           "                 [--preview LAYOUT] [--script FILE] [--analytics-url URL]\n"
            "       lamplight --download-banner K [--content-url URL] [--data-dir DIR]\n";
 }
 
@@ -88,6 +88,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (o.contentUrl.rfind("http://", 0) != 0 && o.contentUrl.rfind("https://", 0) != 0 &&
                 o.contentUrl.rfind("file://", 0) != 0) {
                 error = "--content-url: an http://, https:// or file:// address expected: " + o.contentUrl;
+                return std::nullopt;
+            }
+        } else if (arg == "--analytics-url") {
+            const char* v = value("an address");
+            if (!v) return std::nullopt;
+            o.analyticsUrl = v;
+            if (o.analyticsUrl.rfind("http://", 0) != 0 && o.analyticsUrl.rfind("https://", 0) != 0) {
+                error = "--analytics-url: an http:// or https:// address expected: " + o.analyticsUrl;
                 return std::nullopt;
             }
         } else if (arg == "--script") {

@@ -18,6 +18,7 @@ struct Options {
     bool help = false;
     int downloadBanner = 0;  // > 0: fetch and unpack that banner archive, then exit
     std::string contentUrl;  // replaces the build's content server address
+    std::string analyticsUrl;  // replaces the build's analytics collector address
 };
 
 // Parses argv; on a bad argument returns nullopt with the reason in error.

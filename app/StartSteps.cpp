@@ -3,10 +3,19 @@
 #include "Game.h"
 #include "GameEnter.h"
 #include "StartUp.h"
+#include "analytics/AnalyticsUpload.h"
+#include "analytics/AppAnalyticsMgr.h"
+#include "analytics/AttributionMgr.h"
+#include "analytics/InstallReferrerHelper.h"
+#include "analytics/LogMgr.h"
+#include "analytics/SEMgr.h"
+#include "analytics/SocialSdkMgr.h"
+#include "analytics/TDAMgr.h"
 #include "content/CfgMgr.h"
 #include "content/ResMgr.h"
 #include "engine/Log.h"
 #include "frame/BaseUtil.h"
+#include "player/Bag.h"
 
 namespace app {
 namespace {
@@ -39,6 +48,24 @@ void Tables(Report report) {
     report(Result::Done());
 }
 
+// A step that is done when its call returns (the service starts: their SDK answers come later).
+StartChain::Run Instant(void (*start)()) {
+    return [start](Report report) {
+        start();
+        report(Result::Done());
+    };
+}
+
+void AttributionStart() {
+    AttributionMgr::Init();
+    GameEnter::SetAttributionStart(AttributionMgr::StartAtGameEntry);
+}
+
+void EventLogging() {
+    LogMgr::SetBalanceSource([] { return std::pair<int, int>{Bag::Instance().Get(1), Bag::Instance().Get(2)}; });
+    LogMgr::Init();
+}
+
 void Entry(Report report) {
     GameEnter::Enter();
     report(Result::Done());
@@ -50,6 +77,14 @@ void AddStartSteps(StartChain& chain) {
     chain.Add("asset packages", AssetPackages);
     chain.Add("game start", GameStart);
     chain.Add("tables", Tables);
+    chain.Add("analytics upload", Instant(analytics::StartUpload));
+    chain.Add("TDAMgr.Init", Instant(TDAMgr::Init));
+    chain.Add("AttributionMgr.Init", Instant(AttributionStart));
+    chain.Add("SEMgr.InitSdk", Instant(SEMgr::InitSdk));
+    chain.Add("AppAnalyticsMgr.Init", Instant(AppAnalyticsMgr::Init));
+    chain.Add("SocialSdkMgr.Init", Instant(SocialSdkMgr::Init));
+    chain.Add("LogMgr.Init", Instant(EventLogging));
+    chain.Add("install referrer", Instant(InstallReferrerHelper::StartIfFirstRun));
     chain.Add("game entry", Entry);
 }
 

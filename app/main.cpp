@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "Options.h"
+#include "analytics/AnalyticsUpload.h"
 #include "ScriptMode.h"
 #include "Game.h"
 #include "engine/App.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     }
     // The services come up and the start-up chain begins; a failed step tells the player and
     // ends the run with 1.
+    if (!options->analyticsUrl.empty()) analytics::SetCollectorUrl(options->analyticsUrl);
     app::Game::Boot({options->game, &app, nullptr});
 
     std::unique_ptr<ui::ScriptRunner> script;

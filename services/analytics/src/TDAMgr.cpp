@@ -1,5 +1,7 @@
 #include "analytics/TDAMgr.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <sstream>
 
@@ -184,6 +186,21 @@ void TDAMgr::UserAdd(const Properties& map) {
         if (added.empty()) return;
         Deliver({{"call", "user_add"}, {"properties", added}, {"userProperties", kept}});
     });
+}
+
+bool TDAMgr::IsGameProperty(const std::string& name) {
+    static const std::vector<std::string> names{
+        "env",         "register_time", "Version",    "Version_now",  "ABtest",  "att",
+        "ad_revenue",  "total_reward_ad_num", "total_inter_ad_num", "ad_showNum", "reward_num",
+        "int_num",     "ad_hiddenNum",  "level_max",  "pray_id",      "userlevel", "coin_num", "gem_num"};
+    if (std::find(names.begin(), names.end(), name) != names.end()) return true;
+    // level_<n>_wrong_num
+    const std::string head = "level_", tail = "_wrong_num";
+    if (name.size() <= head.size() + tail.size() || name.rfind(head, 0) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    const std::string digits = name.substr(head.size(), name.size() - head.size() - tail.size());
+    return std::all_of(digits.begin(), digits.end(), [](unsigned char ch) { return std::isdigit(ch) != 0; });
 }
 
 int TDAMgr::GetABTestValue() {

@@ -45,6 +45,8 @@ class TDAMgr {
     static std::string DistinctId();
     // Whether the adapter works: not inside the editor unless tdaInEditor.
     static bool Active();
+    // A user property the game itself reports (env, coin_num, level_5_wrong_num...).
+    static bool IsGameProperty(const std::string& name);
 
     static const Properties& SuperProperties();
     static const Properties& UserProperties();
