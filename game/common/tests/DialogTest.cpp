@@ -4,6 +4,7 @@
 
 #include "CommonFixture.h"
 #include "common/AppUtil.h"
+#include "content/CfgMgr.h"
 #include "common/CommonGuidePanel.h"
 #include "common/CommonMaskPanel.h"
 #include "common/CommonMessagePanel.h"
@@ -110,6 +111,30 @@ TEST_F(MessageTest, AMessageOpenedWhileOneIsUpWaitsAndFollowsItsPredecessorsActi
     Frames(1);
     EXPECT_EQ(trace, (std::vector<std::string>{"Quit Game?:L", "second:R"}));
     EXPECT_EQ(ui::UIMgr::GetPanel<CommonMessagePanel>(), nullptr);
+}
+
+TEST_F(MessageTest, TheDefaultTextsFollowTheLanguage) {
+    struct Case {
+        int lan;
+        const char* title;
+        const char* left;
+        const char* right;
+    } cases[] = {
+        {content::CfgMgr::kEnglish, "Tip", "OK", "Cancel"},
+        {content::CfgMgr::kChinese, "提示", "确定", "取消"},
+    };
+    for (const Case& c : cases) {
+        content::CfgMgr::SetLan(c.lan);
+        std::vector<std::string> trace;
+        AppUtil::ShowMsg(Msg(c.lan == content::CfgMgr::kChinese ? "进度无法保存" : "Saved", &trace, true, true));
+        Seconds(0.4);
+        if (c.lan == content::CfgMgr::kChinese) Shot("message-zh");
+        EXPECT_EQ(TextOf(Find("CommonMessagePanel/nodeBg/imgTitle/txtTitle")), c.title);
+        EXPECT_EQ(TextOf(Find("CommonMessagePanel/nodeBg/btns/btnL/txtL")), c.left);
+        EXPECT_EQ(TextOf(Find("CommonMessagePanel/nodeBg/btns/btnR/txtR")), c.right);
+        ui::UIMgr::ClosePanel<CommonMessagePanel>();
+        Frames(1);
+    }
 }
 
 TEST_F(MessageTest, TheActionRunsAfterTheBoxHasMovedOn) {
