@@ -52,6 +52,7 @@ StartChain& Game::Boot(Setup setup) {
     if (!onFailed) {
         onFailed = [](const StartChain::Step& step) { StartFailure::Tell(Game::BootApp(), step.name, step.reason); };
     }
+    if (setup.beforeChain) setup.beforeChain();
     AddStartSteps(s.chain);
     s.chain.Start(nullptr, std::move(onFailed));
     return s.chain;

@@ -25,6 +25,8 @@ public:
         engine::App* app = nullptr;  // input, the log viewer's key and the failure message box
         // Runs when a step fails; by default StartFailure::Tell (message, then exit code 1).
         std::function<void(const StartChain::Step&)> onStartFailed;
+        // Runs once the services are up, just before the chain starts (tests install doubles).
+        std::function<void()> beforeChain;
     };
 
     // Brings the services up in the start-up order and starts the chain (its steps run on this

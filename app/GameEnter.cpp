@@ -1,7 +1,12 @@
 #include "GameEnter.h"
 
+#include "common/FirstLoadingPanel.h"
+#include "common/scene/MainScene.h"
+#include "common/scene/SceneMgr.h"
 #include "content/ResMgr.h"
 #include "engine/Context.h"
+#include "frame/BaseUtil.h"
+#include "ui/UIMgr.h"
 
 namespace app {
 namespace {
@@ -24,6 +29,19 @@ void GameEnter::SetAttributionStart(std::function<void()> start) { State().attri
 void GameEnter::Enter() {
     for (const std::string& path : CommonResPaths()) content::ResMgr::AddCommonResPath(path);
     if (State().attributionStart) State().attributionStart();
+    InstallOpeners();
+
+    // The always-present pieces first, then the loading screen, which loads the scene.
+    // CommonFlyItemPanel and CommonTipPanel open here, then GMPanel when BaseUtil::IsDebug() and
+    // MainBgPanel, as those screens are built.
+    auto loading = std::make_shared<common::FirstLoadingPanel::Params>();
+    loading->loadScene = [] { common::SceneMgr::LoadScene<common::MainScene>(); };
+    ui::UIMgr::CreatePanel<common::FirstLoadingPanel>(loading);
+}
+
+void GameEnter::InstallOpeners() {
+    // Each screen that a lower folder opens installs its opener here, one line each:
+    //     common::opener::MainPanel.Install<MainPanel>();
 }
 
 }  // namespace app

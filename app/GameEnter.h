@@ -18,6 +18,9 @@ public:
     // The attribution service's start with its developer key; the analytics service installs
     // it before the chain reaches the entry. Nothing runs while none is installed.
     static void SetAttributionStart(std::function<void()> start);
+
+    // The openers of the screens that lower folders open (common/Openers.h).
+    static void InstallOpeners();
 };
 
 }  // namespace app

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     // The services come up and the start-up chain begins; a failed step tells the player and
     // ends the run with 1.
     if (!options->analyticsUrl.empty()) analytics::SetCollectorUrl(options->analyticsUrl);
-    app::Game::Boot({options->game, &app, nullptr});
+    app::Game::Boot({options->game, &app, nullptr, nullptr});
 
     std::unique_ptr<ui::ScriptRunner> script;
     if (!options->script.empty()) {

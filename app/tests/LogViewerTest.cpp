@@ -51,7 +51,7 @@ TEST(LogViewerTest, TheGameStartMakesItOutsideReleaseOnly) {
         ctx.Get<engine::platform::DataFolder>().SetPath(dir.string());
         content::ResMgr::SetLocations({engine::AssetStore::FindSourceRoot(), LAMPLIGHT_TEST_TABLES_DIR,
                                        LAMPLIGHT_TEST_PACKAGE_DIR});
-        app::Game::Boot({{c.env, 1, false}, nullptr, nullptr});
+        app::Game::Boot({{c.env, 1, false}, nullptr, nullptr, nullptr});
         ctx.Frame().RunFrames(10, 1.0 / 60);
         EXPECT_TRUE(app::Game::Chain().Finished()) << static_cast<int>(c.env);
         EXPECT_EQ(app::Game::Viewer() != nullptr, c.viewer) << static_cast<int>(c.env);

@@ -46,7 +46,8 @@ struct Boot {
         ResMgr::SetLocations({engine::AssetStore::FindSourceRoot(), tables, package});
         Game::Boot({{frame::BaseUtil::Environment::Develop, playMode, playMode == 0},
                     nullptr,
-                    [this](const StartChain::Step& s) { failures.push_back(s.name + ": " + s.reason); }});
+                    [this](const StartChain::Step& s) { failures.push_back(s.name + ": " + s.reason); },
+                    nullptr});
         ctx.Frame().RunFrames(10, 1.0 / 60);
     }
 };

@@ -1,0 +1,107 @@
+#pragma once
+// The real game in a test: the built package, the real tables and the real start-up chain,
+// headless on the virtual clock, in a data folder of its own that is removed afterwards.
+//
+//   class MyScreenTest : public harness::GameTest {};
+//   TEST_F(MyScreenTest, PlayOpensTheLevel) {
+//       Boot();                                   // a first start (fresh data folder)
+//       ASSERT_TRUE(WaitForPanel("MainPanel"));
+//       ASSERT_TRUE(Tap("MainPanel/btnPlay"));
+//       EXPECT_TRUE(WaitForPanel("BattlePanel"));
+//       AdvanceDays(1);                           // tomorrow, same hour
+//   }
+//
+// Each test gets a fresh Context; Restart() ends the game and starts it again on the same data
+// folder (a second start).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "StartChain.h"
+#include "engine/App.h"
+#include "engine/Context.h"
+#include "engine/Log.h"
+#include "frame/BaseUtil.h"
+
+namespace harness {
+
+class GameTest : public ::testing::Test {
+protected:
+    static constexpr double kDt = 1.0 / 60;
+
+    struct BootOptions {
+        frame::BaseUtil::Environment env = frame::BaseUtil::Environment::Develop;
+        bool editor = false;                // play mode 0: the Assets/ tree and the table folder
+        std::string now;                    // "YYYY-MM-DD HH:MM:SS" local; empty: the real time
+        std::string packageDir;             // another built package (empty: the build's)
+        std::string tablesDir;              // another table folder (empty: the build's)
+        int width = 540, height = 960;      // the offscreen display
+        // Runs after the services are made and before the chain starts: installs openers of
+        // test screens, test doubles of platform services, a seed for the random source.
+        std::function<void()> beforeChain;
+    };
+
+    GameTest();
+    ~GameTest() override;
+
+    // Boots the game and runs frames until the chain has finished or failed (at most 10 s).
+    void Boot();
+    void Boot(BootOptions options);
+    // Ends this game (as the program would at exit) and boots again with the same options and
+    // data folder.
+    void Restart();
+
+    // ---- time
+    void Frames(int n);
+    void Seconds(double s);
+    // Runs frames until `done` holds; false after `maxSeconds` of game time.
+    bool WaitUntil(const std::function<bool()>& done, double maxSeconds = 10);
+    // Runs frames until the panel of that class name is open.
+    bool WaitForPanel(const std::string& name, double maxSeconds = 10);
+    bool WaitForNoPanel(const std::string& name, double maxSeconds = 10);
+    // Moves the wall clock ("now") on; frame time does not pass.
+    void AdvanceTime(double seconds);
+    void AdvanceDays(int days) { AdvanceTime(days * 86400.0); }
+
+    // ---- the screen
+    bool PanelOpen(const std::string& name) const;
+    std::vector<std::string> OpenPanels() const;
+    // "Panel/child/path": the object, or null.
+    engine::GameObject* Find(const std::string& panelPath) const;
+    // Taps the object's centre through the pointer events, as a finger does; false when it is
+    // not there.
+    bool Tap(const std::string& panelPath);
+    // The text of the label at that path, or empty.
+    std::string TextAt(const std::string& panelPath) const;
+    // The last frame as a PNG.
+    bool Screenshot(const std::string& png);
+
+    // ---- start-up
+    app::StartChain& Chain() const;
+    // "step: reason" for each failed start-up step.
+    const std::vector<std::string>& StartFailures() const { return failures_; }
+
+    const std::filesystem::path& DataDir() const { return dataDir_; }
+    // The build's package and table folders (copy them to damage a file).
+    static std::string BuiltPackageDir();
+    static std::string BuiltTablesDir();
+    engine::Context& Ctx() { return *ctx_; }
+
+    engine::LogCapture log;
+
+private:
+    void BootHere();
+    void Teardown();
+
+    BootOptions options_;
+    std::filesystem::path dataDir_;
+    std::unique_ptr<engine::Context> ctx_;
+    std::unique_ptr<engine::App> app_;
+    std::vector<std::string> failures_;
+};
+
+}  // namespace harness
