@@ -1,11 +1,12 @@
 #include "GameEnter.h"
 
+#include "common/CommonFlyItemPanel.h"
+#include "common/CommonTipPanel.h"
 #include "common/FirstLoadingPanel.h"
 #include "common/scene/MainScene.h"
 #include "common/scene/SceneMgr.h"
 #include "content/ResMgr.h"
 #include "engine/Context.h"
-#include "frame/BaseUtil.h"
 #include "ui/UIMgr.h"
 
 namespace app {
@@ -32,8 +33,9 @@ void GameEnter::Enter() {
     InstallOpeners();
 
     // The always-present pieces first, then the loading screen, which loads the scene.
-    // CommonFlyItemPanel and CommonTipPanel open here, then GMPanel when BaseUtil::IsDebug() and
-    // MainBgPanel, as those screens are built.
+    ui::UIMgr::CreatePanel<common::CommonFlyItemPanel>();
+    ui::UIMgr::CreatePanel<common::CommonTipPanel>();
+    // GMPanel (when BaseUtil::IsDebug()) and MainBgPanel open here, in that order, once built.
     auto loading = std::make_shared<common::FirstLoadingPanel::Params>();
     loading->loadScene = [] { common::SceneMgr::LoadScene<common::MainScene>(); };
     ui::UIMgr::CreatePanel<common::FirstLoadingPanel>(loading);

@@ -55,7 +55,14 @@ TEST_F(ShellTest, TheStepsRunInTheirOrderAndTheEntryOpensTheLoadingScreen) {
     // By the entry the tables are built and the common paths are in.
     EXPECT_TRUE(content::CfgMgr::HasTables());
     EXPECT_TRUE(content::ResMgr::CheckResIsCommon("Assets/App/Res/Panel/MainPanel.prefab"));
-    EXPECT_TRUE(PanelOpen("FirstLoadingPanel"));
+    for (const char* panel : {"CommonFlyItemPanel", "CommonTipPanel", "FirstLoadingPanel"}) {
+        EXPECT_TRUE(PanelOpen(panel)) << panel;
+    }
+    EXPECT_FALSE(PanelOpen("GMPanel"));
+    // The scene's load closes what is not kept across loads; the common pieces stay.
+    ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
+    EXPECT_TRUE(PanelOpen("CommonFlyItemPanel"));
+    EXPECT_TRUE(PanelOpen("CommonTipPanel"));
 }
 
 TEST_F(ShellTest, TheWarmUpBroadcastsNMinusOneStepsThenTheFirstScreenSendsMinusOne) {
