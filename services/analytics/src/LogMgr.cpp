@@ -30,6 +30,8 @@ struct LogState {
     LogMgr::BalanceSource balance;
     std::unique_ptr<engine::platform::NetworkTimeQuery> networkTime;
     std::unique_ptr<analytics::PlaytimeReporter> playtime;
+    std::optional<std::string> networkTimeUrl;
+    long networkTimeoutMs = LogMgr::kNetworkTimeTimeoutMs;
 };
 
 LogState& State() {
@@ -102,13 +104,13 @@ void StoreServerTime(std::optional<std::int64_t> unixSeconds) {
 }
 
 void StartNetworkTime() {
-    const std::string url = analytics::Setting("networkTimeUrl");
+    const std::string url = State().networkTimeUrl.value_or(analytics::Setting("networkTimeUrl"));
     if (url.empty()) {
         StoreServerTime(std::nullopt);
         return;
     }
     State().networkTime = std::make_unique<engine::platform::NetworkTimeQuery>(
-        url, LogMgr::kNetworkTimeTimeoutMs, [](std::optional<std::int64_t> seconds) {
+        url, State().networkTimeoutMs, [](std::optional<std::int64_t> seconds) {
             if (!seconds) engine::Log::Info("LogMgr: no network time, the device time is used");
             // The query object cannot be destroyed from its own thread: the reset happens here.
             StoreServerTime(seconds);
@@ -207,6 +209,11 @@ std::string LogMgr::Get(const std::string& key) {
     const LogContent& c = State().content;
     auto it = c.find(key);
     return it == c.end() ? std::string() : it->second;
+}
+
+void LogMgr::SetNetworkTime(const std::string& url, long timeoutMs) {
+    State().networkTimeUrl = url;
+    State().networkTimeoutMs = timeoutMs;
 }
 
 void LogMgr::SetBalanceSource(BalanceSource source) {

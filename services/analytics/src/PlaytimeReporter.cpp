@@ -25,15 +25,15 @@ PlaytimeReporter::PlaytimeReporter() : lastInput_(Now()), lastReport_(Now()), al
                 OnInput();
         });
     }
+    // The listeners outlive the reporter when the context goes down (the dispatcher may be gone
+    // before it): they check the flag instead of being removed.
     frame::UpdateMgr::AddUpdate(frame::EventCallback<frame::UpdateMgr::UpdateData>::Keyed(
-        this, [this](const frame::UpdateMgr::UpdateData&) { Tick(); }));
+        alive_.get(), [this, alive](const frame::UpdateMgr::UpdateData&) {
+            if (!alive.expired()) Tick();
+        }));
 }
 
-PlaytimeReporter::~PlaytimeReporter() {
-    alive_.reset();
-    frame::UpdateMgr::RemoveUpdate(frame::EventCallback<frame::UpdateMgr::UpdateData>::Keyed(
-        this, [](const frame::UpdateMgr::UpdateData&) {}));
-}
+PlaytimeReporter::~PlaytimeReporter() = default;
 
 void PlaytimeReporter::OnInput() {
     lastInput_ = Now();

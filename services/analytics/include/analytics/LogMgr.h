@@ -56,6 +56,8 @@ class LogMgr {
     // first start it asks the network time (the "networkTimeUrl" setting; empty: device time).
     static void Init();
     static constexpr long kNetworkTimeTimeoutMs = 5000;
+    // Replaces the network-time address and time-out of the settings for this run.
+    static void SetNetworkTime(const std::string& url, long timeoutMs = kNetworkTimeTimeoutMs);
     // The level screen, when a level starts: level number as a string, no difficulty.
     static void LevelStart(const std::string& level, const std::string& levelDifficulty = "");
     // The level-result screen: levelStatus "success" or "fail".
