@@ -51,6 +51,18 @@ void AnalyticsUploader::Flush() {
     wake_.notify_all();
 }
 
+void AnalyticsUploader::Drain(double seconds) {
+    if (!Running()) return;
+    Flush();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!failing_.load() && std::chrono::steady_clock::now() < deadline) {
+        bool waiting = false;
+        for (const auto& journal : journals_.All()) waiting = waiting || journal->Unacknowledged() > 0;
+        if (!waiting) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 bool AnalyticsUploader::Wait(double seconds) {
     std::unique_lock lock(mutex_);
     wake_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stop_.load() || flush_; });
@@ -74,6 +86,7 @@ void AnalyticsUploader::Run() {
                 acknowledged_ += batch.count;
                 if (failing) Log::Info("Analytics upload works again");
                 failing = false;
+                failing_.store(false);
                 retry = options_.firstRetrySeconds;
                 full = full || batch.count == options_.maxBatchEvents;
                 continue;
@@ -82,6 +95,7 @@ void AnalyticsUploader::Run() {
             ++failures_;
             if (!failing) Log::Warning("Analytics upload failed (" + error + "); trying again later");
             failing = true;
+            failing_.store(true);
             if (!Wait(retry)) return;
             retry = std::min(retry * 2, options_.maxRetrySeconds);
             full = true;  // try again at once after the pause

@@ -18,6 +18,13 @@ struct UploadState {
     engine::platform::AnalyticsJournals& journals = engine::Context::Current().Get<engine::platform::AnalyticsJournals>();
     std::optional<std::string> url;
     std::unique_ptr<engine::platform::AnalyticsUploader> uploader;
+
+    // The end of the run (the last events, app_end among them, are in): a short chance to
+    // send them now rather than at the next start.
+    ~UploadState() {
+        if (uploader) uploader->Drain(kDrainSeconds);
+    }
+    static constexpr double kDrainSeconds = 2;
 };
 
 UploadState& State() {

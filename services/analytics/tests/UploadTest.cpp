@@ -154,6 +154,25 @@ TEST_F(UploadTest, AFailedOrStalledBatchIsSentAgainWithTheSameIds) {
     }
 }
 
+TEST_F(UploadTest, TheEndOfARunSendsWhatIsWaitingUnlessTheCollectorFails) {
+    LoopbackCollector collector;
+    AnalyticsUploadOptions options = Fast(collector.Url());
+    options.flushSeconds = 600;  // only the drain can send in time
+    {
+        AnalyticsUploader uploader(Journals(), options);
+        LogMgr::InsightTime(1.5f);
+        uploader.Drain(20);
+        EXPECT_EQ(TdaJournal()->Unacknowledged(), 0u);
+    }
+    EXPECT_EQ(OfEvent(collector.Events(), "insight_time").size(), 1u);
+
+    collector.FailWith(std::vector<int>(1000, 500));
+    AnalyticsUploader uploader(Journals(), options);
+    LogMgr::InsightTime(2.5f);
+    uploader.Drain(600);  // gives up at the first failure instead of holding the exit
+    EXPECT_EQ(TdaJournal()->Unacknowledged(), 1u);
+}
+
 TEST_F(UploadTest, AnEmptyAddressSendsNothing) {
     LoopbackCollector collector;
     LogMgr::PrayFail();

@@ -40,6 +40,9 @@ class AnalyticsUploader {
     bool Running() const { return thread_.joinable(); }
     // Asks for a send now instead of at the end of the current wait.
     void Flush();
+    // At the end of a run: waits up to `seconds` for what is waiting to be acknowledged, unless
+    // the collector is failing. Whatever is left goes with the next start.
+    void Drain(double seconds);
 
     std::uint64_t EventsAcknowledged() const { return acknowledged_.load(); }
     std::uint64_t Failures() const { return failures_.load(); }
@@ -58,6 +61,7 @@ class AnalyticsUploader {
     std::atomic<bool> stop_{false};
     std::atomic<std::uint64_t> acknowledged_{0};
     std::atomic<std::uint64_t> failures_{0};
+    std::atomic<bool> failing_{false};
     std::thread thread_;
 };
 
