@@ -99,4 +99,53 @@ TEST(ContextTest, ServicesAreMadeOnceAndDestroyedInReverse) {
     EXPECT_FALSE(engine::Context::HasCurrent());
 }
 
+// The scene's owners go first, whatever was made first, and what they call during their
+// destruction is the live service; a service already gone is never handed out.
+struct Called {
+    static inline std::string log;
+    int calls = 0;
+    ~Called() { log += "~called(" + std::to_string(calls) + ")"; }
+};
+struct Gone {
+    ~Gone() { Called::log += "~gone"; }
+};
+struct SceneOwner {
+    static constexpr engine::Teardown kTeardown = engine::Teardown::First;
+    ~SceneOwner() {
+        engine::Context& ctx = engine::Context::Current();
+        ++ctx.Get<Called>().calls;
+        Called::log += ctx.Find<SceneOwner>() == this ? "~owner(findable)" : "~owner(lost)";
+    }
+};
+struct LateCaller {
+    ~LateCaller() {
+        // Gone was destroyed before this one: asking for it again makes a fresh one.
+        engine::Context& ctx = engine::Context::Current();
+        Called::log += ctx.Find<Gone>() ? "~late(stale)" : "~late(none)";
+    }
+};
+
+TEST(ContextTest, SceneOwnersGoFirstAndNothingDestroyedIsReachable) {
+    struct Case {
+        bool ownerFirst;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {true, "~owner(findable)~gone~late(none)~called(1)"},
+        {false, "~owner(findable)~gone~late(none)~called(1)"},
+    };
+    for (const Case& c : cases) {
+        Called::log.clear();
+        {
+            engine::Context ctx;
+            if (c.ownerFirst) ctx.Get<SceneOwner>();
+            ctx.Get<Called>();
+            ctx.Get<LateCaller>();
+            ctx.Get<Gone>();
+            if (!c.ownerFirst) ctx.Get<SceneOwner>();
+        }
+        EXPECT_EQ(Called::log, c.expected) << "owner made first: " << c.ownerFirst;
+    }
+}
+
 }  // namespace

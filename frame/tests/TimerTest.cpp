@@ -7,6 +7,7 @@
 
 #include "engine/Context.h"
 #include "engine/Log.h"
+#include "engine/scene/World.h"
 #include "frame/GameManager.h"
 
 namespace {
@@ -149,6 +150,49 @@ TEST_F(TimerTest, TimeScaleAndUnscaledTime) {
     fast->SetTimeScale(2);  // curTime 1.0 -> 0.5, and it counts 2/16 s per frame
     Run(5);
     EXPECT_EQ(fired, (std::vector<int>{4, 8}));
+}
+
+// Quitting with a countdown open: the world goes at exit while its components still stop their
+// timers, so the dispatcher they reach must be the live one, whichever service was made first.
+struct TeardownReport {
+    frame::EventCenter* centerSeen = nullptr;
+    bool stopped = false;
+    bool destroyed = false;
+};
+struct StopsTimerOnDestroy : engine::ComponentOf<StopsTimerOnDestroy> {
+    const char* TypeName() const override { return "StopsTimerOnDestroy"; }
+    void OnDestroy() override {
+        report->destroyed = true;
+        report->centerSeen = &frame::UpdateMgr::EventCenter();
+        timer->Stop();
+        report->stopped = timer->IsStopped();
+    }
+    std::shared_ptr<frame::Timer> timer;
+    TeardownReport* report = nullptr;
+};
+
+TEST(TimerTeardownTest, TimerStoppedWhileTheWorldIsDestroyedAtExit) {
+    for (bool worldFirst : {true, false}) {
+        TeardownReport report;
+        frame::EventCenter* live = nullptr;
+        int firings = 0;
+        {
+            engine::Context local;
+            local.GetClock().SetVirtual(true);
+            if (worldFirst) local.Get<engine::World>();
+            frame::GameManager::Create({});
+            live = &frame::UpdateMgr::EventCenter();
+            engine::GameObject& go = local.Get<engine::World>().Create("Countdown");
+            auto& c = go.AddComponent<StopsTimerOnDestroy>();
+            c.report = &report;
+            c.timer = frame::Timer::Create(kDt, [&] { ++firings; }, false, -1);
+            local.Frame().RunFrame(kDt);
+        }
+        EXPECT_EQ(firings, 1);
+        EXPECT_TRUE(report.destroyed) << "world made first: " << worldFirst;
+        EXPECT_EQ(report.centerSeen, live) << "world made first: " << worldFirst;
+        EXPECT_TRUE(report.stopped) << "world made first: " << worldFirst;
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ namespace ui {
 namespace {
 
 struct MgrState {
+    static constexpr engine::Teardown kTeardown = engine::Teardown::First;  // panels go with the world
     MgrState() {
         // The world must outlive the panels that point into it.
         engine::Context::Current().Get<engine::World>();

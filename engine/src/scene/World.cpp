@@ -7,8 +7,20 @@
 
 namespace engine {
 
+namespace {
+// Made with the world and torn down before every other service: the scene's objects go while
+// everything their components may call on the way out still lives.
+struct SceneTeardown {
+    static constexpr Teardown kTeardown = Teardown::First;
+    ~SceneTeardown() {
+        if (World* w = Context::Current().Find<World>()) w->DestroyAll();
+    }
+};
+}  // namespace
+
 World::World() {
     if (!Context::HasCurrent()) return;
+    Context::Current().Get<SceneTeardown>();
     FrameDriver& f = Context::Current().Frame();
     handlers_.push_back(f.Add(FramePhase::Update, [this] { Update(); }));
     handlers_.push_back(f.Add(FramePhase::LateUpdate, [this] { LateUpdate(); }));
@@ -18,10 +30,21 @@ World::World() {
 World::~World() {
     if (Context::HasCurrent())
         for (auto id : handlers_) Context::Current().Frame().Remove(id);
-    // Notify components of every remaining object, children first, then free the trees.
+    DestroyAll();
+}
+
+void World::DestroyAll() {
+    // The root stays findable while its components are told; one made meanwhile is not lost.
     while (!roots_.empty()) {
-        NotifyDestroyed(*roots_.back());
-        roots_.pop_back();
+        GameObject* root = roots_.back().get();
+        root->destroying_ = true;
+        NotifyDestroyed(*root);
+        auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == root; });
+        if (it != roots_.end()) {
+            std::unique_ptr<GameObject> owned = std::move(*it);
+            roots_.erase(it);
+        }
+        Touch();
     }
 }
 

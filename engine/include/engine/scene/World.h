@@ -33,6 +33,10 @@ public:
     void Destroy(GameObject& object);
     // At once. Only where no callback of the object or its children can be on the stack.
     void DestroyImmediate(GameObject& object);
+    // Every object of the scene at once, children first, each component told. The context does
+    // this before it destroys any service, since OnDestroy may call any of them; templates (and
+    // the world's registry that they use) stay until the world itself goes.
+    void DestroyAll();
     // Runs the deferred destructions (the EndOfFrame phase does this).
     void FlushDestroyed();
     size_t PendingDestroyCount() const { return pending_.size(); }
