@@ -69,6 +69,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             const char* v = value("\"YYYY-MM-DD HH:MM:SS\"");
             if (!v) return std::nullopt;
             o.now = v;
+            std::string why;
+            o.nowMoment = engine::Clock::ParseLocal(o.now, &why);
+            if (!o.nowMoment) {
+                error = "--now: " + why + ": \"" + o.now + "\"";
+                return std::nullopt;
+            }
         } else if (arg == "--preview") {
             const char* v = value("a layout path (\"Assets/…/X.prefab\")");
             if (!v) return std::nullopt;

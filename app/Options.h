@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/App.h"
+#include "engine/Clock.h"
 #include "frame/GameManager.h"
 
 namespace app {
@@ -13,6 +14,7 @@ struct Options {
     frame::GameManager::Settings game;
     std::string dataDir;
     std::string now;  // "YYYY-MM-DD HH:MM:SS", local time
+    std::optional<engine::Clock::TimePoint> nowMoment;  // --now, checked
     std::string preview;  // a layout shown alone instead of the game
     std::string script;  // an input script that drives the UI (ui/UIScript.h)
     bool help = false;

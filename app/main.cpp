@@ -44,10 +44,9 @@ int main(int argc, char** argv) {
 
     engine::Context context;
     if (!options->dataDir.empty()) context.Get<engine::platform::DataFolder>().SetPath(options->dataDir);
-    if (!options->now.empty() && !context.GetClock().SetNowFromText(options->now)) {
-        std::fprintf(stderr, "lamplight: --now: \"YYYY-MM-DD HH:MM:SS\" expected: %s\n", options->now.c_str());
-        return 2;
-    }
+    // A virtual clock is virtual from the start, so "now" is exactly the --now given.
+    if (options->app.fixedDt > 0) context.GetClock().SetVirtual(true);
+    if (options->nowMoment) context.GetClock().SetNow(*options->nowMoment);
 
     engine::App& app = context.Emplace<engine::App>(context, options->app);
     if (!app.Open(error)) {

@@ -46,6 +46,7 @@ void BaseUtil::StopCoroutine(engine::RoutineId handle) { engine::Context::Curren
 
 std::string BaseUtil::GetRemainTime(long long time, const std::string& format, bool toStr, bool keepEmpty,
                                     int keepNum) {
+    if (time < 0) time = 0;  // a count-down that has run out (or a clock set forward) shows nothing left
     struct Unit {
         char letter;
         long long seconds;

@@ -81,7 +81,9 @@ std::optional<DateTime> ParseIso8601(std::string_view s) {
         local.tm_min = mi;
         local.tm_sec = sec;
         local.tm_isdst = -1;
-        return engine::platform::FromLocal(local) + duration_cast<system_clock::duration>(fraction);
+        auto moment = engine::platform::FromLocal(local);
+        if (!moment) return std::nullopt;
+        return *moment + duration_cast<system_clock::duration>(fraction);
     }
     int offset = 0;
     if (s[pos] == 'Z') {

@@ -32,6 +32,9 @@ TEST(BaseUtilTest, GetRemainTime) {
         {125, "MS", false, true, 3, "00:02:05"},      // padded with a higher unit
         {3725, "HMS", false, true, 2, "01:02"},       // surplus lower units dropped
         {0, "HMS", false, false, 0, ""},
+        {-1, "HMS", false, true, 0, "00:00:00"},  // a span already over is shown as nothing left
+        {-3725, "HMS", false, true, 0, "00:00:00"},
+        {-90061, "dHMS", true, true, 0, "0d 0h 0m 0s"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(frame::BaseUtil::GetRemainTime(c.time, c.format, c.toStr, c.keepEmpty, c.keepNum), c.expected)

@@ -139,8 +139,19 @@ int Role::GetLvFirstQuesId(int idx) const {
     return static_cast<int>(id);
 }
 
+// Whole seconds since the use, rounded down (also before the use, when the clock was set back),
+// so that the heart's state and its countdown always agree: the countdown is 0 exactly when the
+// heart is back.
+// Counted in seconds, not in the clock's nanoseconds: a stored time centuries away (a damaged or
+// edited record) must not overflow the difference.
 long long Role::SecondsSinceHeartUse(const frame::DateTime& used) const {
-    return std::chrono::duration_cast<std::chrono::seconds>(Now() - used).count();  // fraction dropped
+    using std::chrono::floor;
+    using std::chrono::seconds;
+    const frame::DateTime now = Now();
+    const auto nowS = floor<seconds>(now), usedS = floor<seconds>(used);
+    long long whole = nowS.time_since_epoch().count() - usedS.time_since_epoch().count();
+    if ((now - nowS) < (used - usedS)) --whole;  // the fractions borrow a second
+    return whole;
 }
 
 bool Role::HaveHeart() const {
@@ -158,9 +169,7 @@ void Role::UseHeart() {
 int Role::GetHeartRestoreRemainTime() const {
     frame::DateTime used;
     if (!TryGetDataS("LastUseHeartTime", used)) return 0;
-    auto remain = std::chrono::duration_cast<std::chrono::seconds>(
-                      used + std::chrono::seconds(AppUtil::HeartRestoreTime) - Now())
-                      .count();
+    const long long remain = AppUtil::HeartRestoreTime - SecondsSinceHeartUse(used);
     return remain < 0 ? 0 : static_cast<int>(std::min<long long>(remain, INT32_MAX));
 }
 

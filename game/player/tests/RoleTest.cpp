@@ -65,6 +65,65 @@ TEST_F(RoleTest, TheHeartComesBackAfterExactly10800Seconds) {
     }
 }
 
+// The countdown and the heart agree at every instant, fractions of a second included: it never
+// shows 00:00:00 while the heart is still missing.
+TEST_F(RoleTest, TheCountdownIsZeroExactlyWhenTheHeartIsBack) {
+    Role& role = Role::Instance();
+    process->Frame().RunFrame(0.3);  // the use falls between two whole seconds
+    role.UseHeart();
+    const auto used = process->GetClock().Now();
+    struct Case {
+        double elapsed;
+        bool have;
+        int remain;
+    };
+    const Case cases[] = {
+        {0.0, false, 10800},     {0.25, false, 10800},  {0.999, false, 10800}, {1.0, false, 10799},
+        {10799.0, false, 1},     {10799.5, false, 1},   {10799.99, false, 1},  {10800.0, true, 0},
+        {10800.4, true, 0},      {-0.5, false, 10801},  // the clock set back half a second
+        {-3600.0, false, 14400},
+    };
+    for (const Case& c : cases) {
+        process->GetClock().SetNow(used + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                              std::chrono::duration<double>(c.elapsed)));
+        EXPECT_EQ(role.HaveHeart(), c.have) << c.elapsed;
+        EXPECT_EQ(role.GetHeartRestoreRemainTime(), c.remain) << c.elapsed;
+        EXPECT_EQ(role.GetHeartRestoreRemainTime() == 0, role.HaveHeart()) << c.elapsed;
+    }
+}
+
+// In a window the clock is the device's, running between two reads.
+TEST_F(RoleTest, RightAfterUsingTheHeartOnARealClockThreeHoursRemain) {
+    process->GetClock().SetVirtual(false);
+    Role& role = Role::Instance();
+    role.UseHeart();
+    EXPECT_FALSE(role.HaveHeart());
+    EXPECT_EQ(role.GetHeartRestoreRemainTime(), 10800);
+}
+
+// A record written by hand (or damaged) with a date the clock cannot hold reads as no date; one
+// centuries away is counted in seconds without overflowing.
+TEST_F(RoleTest, StoredDatesFarAwayOrOutsideTheClocksRangeDoNotOverflow) {
+    struct Case {
+        const char* date;
+        bool have;
+        int remain;
+    };
+    const Case cases[] = {
+        {"9999-12-31T23:59:59.9999999+14:00", true, 0},  // not a date the clock holds: never used
+        {"0001-01-01T00:00:00.0000000-14:00", true, 0},
+        {"2262-04-12T00:00:00.0000000+00:00", true, 0},
+        {"1700-01-01T00:00:00.0000000+00:00", true, 0},  // long ago
+        {"2200-12-31T23:59:59.0000000-14:00", false, INT32_MAX},  // far ahead: as a clock set back
+    };
+    for (const Case& c : cases) {
+        Role::Instance().SetData("LastUseHeartTime", std::string(c.date));
+        Role& role = Role::Instance();
+        EXPECT_EQ(role.HaveHeart(), c.have) << c.date;
+        EXPECT_EQ(role.GetHeartRestoreRemainTime(), c.remain) << c.date;
+    }
+}
+
 TEST_F(RoleTest, TheRestoreTickAnnouncesTheHeartOnceAndSleeps) {
     Role& role = Role::Instance();
     EXPECT_TRUE(role.heartRestoreTimer->IsPause());
