@@ -411,7 +411,9 @@ TEST_F(RewardTest, CreateItemShowsTheItemItsNumberAndItsEffects) {
         ASSERT_NE(item, nullptr) << c.id;
         auto* txtNum = item->GetUI<ui::UIText>("txtNum");
         EXPECT_EQ(txtNum->GetActive(), c.number != nullptr) << c.id;
-        if (c.number) EXPECT_EQ(TextOf(txtNum), c.number) << c.id;
+        if (c.number) {
+            EXPECT_EQ(TextOf(txtNum), c.number) << c.id;
+        }
         EXPECT_EQ(item->GetUI<ui::UINode>("nodeEffectBack")->GetActive(), c.effect) << c.id;
         EXPECT_EQ(item->GetUI<ui::UINode>("nodeEffectFront")->GetActive(), c.effect) << c.id;
         auto* image = item->GetUI<ui::UIImage>("imgIcon")->img();
