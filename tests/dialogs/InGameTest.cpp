@@ -1,0 +1,85 @@
+// The shared dialogs in the real game: what game entry keeps open across the scene load, and
+// the flows over it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "GameHarness.h"
+#include "common/AppUtil.h"
+#include "common/CommonFlyItemPanel.h"
+#include "common/CommonTipPanel.h"
+#include "player/Bag.h"
+#include "ui/UIMgr.h"
+#include "ui/UIUtil.h"
+
+namespace {
+
+using AppUtil = common::AppUtil;
+
+class InGameTest : public harness::GameTest {
+protected:
+    // Boots a first start and waits for the loading screen to hand over.
+    void Start() {
+        Boot();
+        ASSERT_TRUE(StartFailures().empty()) << StartFailures()[0];
+        ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
+    }
+    void Shot(const std::string& name) {
+        if (const char* folder = std::getenv("LAMPLIGHT_SHOTS"); folder && *folder)
+            EXPECT_TRUE(Screenshot(std::string(folder) + "/" + name + ".png"));
+    }
+};
+
+TEST_F(InGameTest, TheTipAndFlightPanelsOutliveTheSceneLoad) {
+    Start();
+    EXPECT_TRUE(PanelOpen("CommonTipPanel"));
+    EXPECT_TRUE(PanelOpen("CommonFlyItemPanel"));
+    // A message box is not kept: a scene load clears it with the rest.
+    AppUtil::ShowMsg(std::make_shared<common::CommonMessagePanel::Params>());
+    ui::UIMgr::ClearAll();
+    Frames(1);
+    EXPECT_FALSE(PanelOpen("CommonMessagePanel"));
+    EXPECT_TRUE(PanelOpen("CommonTipPanel"));
+    EXPECT_TRUE(PanelOpen("CommonFlyItemPanel"));
+}
+
+TEST_F(InGameTest, ATipAMessageAndAFlightOverTheRunningGame) {
+    Start();
+    AppUtil::ShowTip(common::Lan("common_notEnoughCoins"));
+    auto msg = std::make_shared<common::CommonMessagePanel::Params>();
+    msg->msg = "Are you sure? You will lose your reward!";
+    msg->title = "Quit Game?";
+    msg->txtL = "Yes";
+    msg->txtR = "No";
+    int yes = 0;
+    msg->actionL = [&yes] { ++yes; };
+    msg->actionR = [] {};
+    AppUtil::ShowMsg(msg);
+    Seconds(0.5);
+    Shot("ingame-message");
+    EXPECT_EQ(TextAt("CommonMessagePanel/nodeBg/txtMsg"), "Are you sure? You will lose your reward!");
+    ASSERT_TRUE(Tap("CommonMessagePanel/nodeBg/btns/btnL"));
+    Frames(1);
+    EXPECT_EQ(yes, 1);
+    EXPECT_FALSE(PanelOpen("CommonMessagePanel"));
+
+    // Fifteen coins from the centre to the top: credited on the first arrival, once.
+    const int before = Bag::Instance().Get(1);
+    common::FlyItemParams p;
+    p.id = 1;
+    p.count = 100;
+    p.toPos = {-300, 800};
+    int ends = 0;
+    p.firstArriveCb = [] { Bag::Instance().Change(1, 100); };
+    p.endCb = [&ends] { ++ends; };
+    AppUtil::ShowFlyItem(p);
+    EXPECT_EQ(ui::UIMgr::GetPanel<common::CommonFlyItemPanel>()->FlyingIcons().size(), 15u);
+    Seconds(0.3);
+    Shot("ingame-flight");
+    Seconds(1.5);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(Bag::Instance().Get(1), before + 100);
+    EXPECT_FALSE(ui::UIUtil::IsInputLocked());
+}
+
+}  // namespace
