@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/SystemLanguage.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/NetworkTime.h"
 #include "engine/platform/Time.h"
 #include "frame/BaseUtil.h"
@@ -79,17 +80,30 @@ std::int64_t ToMillis(engine::Clock::TimePoint t) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
 }
 
+std::string LanguageName(engine::platform::SystemLanguage language) {
+    static const char* const kNames[] = {
+        "Afrikaans", "Arabic",     "Basque",     "Belarusian", "Bulgarian",     "Catalan",    "Chinese",
+        "Czech",     "Danish",     "Dutch",      "English",    "Estonian",      "Faroese",    "Finnish",
+        "French",    "German",     "Greek",      "Hebrew",     "Hungarian",     "Icelandic",  "Indonesian",
+        "Italian",   "Japanese",   "Korean",     "Latvian",    "Lithuanian",    "Norwegian",  "Polish",
+        "Portuguese", "Romanian",  "Russian",    "SerboCroatian", "Slovak",     "Slovenian",  "Spanish",
+        "Swedish",   "Thai",       "Turkish",    "Ukrainian",  "Vietnamese",    "ChineseSimplified",
+        "ChineseTraditional", "Unknown"};
+    const auto index = static_cast<size_t>(language);
+    return index < std::size(kNames) ? kNames[index] : "Unknown";
+}
+
 void FillDevice(LogMgr::LogContent& c) {
-    c["deviceModel"] = "Desktop";
+    c["deviceModel"] = engine::platform::DeviceModel();
     c["osType"] = frame::BaseUtil::CurPlatform() == frame::BaseUtil::Platform::IOS ? "ios" : "android";
-    c["osVersion"] = analytics::Setting("osVersion").empty() ? "0" : analytics::Setting("osVersion");
+    c["osVersion"] = engine::platform::OsVersion();
     std::string resolution = "0x0";
     if (auto* app = engine::Context::Current().Find<engine::App>(); app && app->HasDisplay())
         resolution = std::to_string(app->GetDisplay().Width()) + "x" + std::to_string(app->GetDisplay().Height());
     c["screenResolution"] = resolution;
     c["appVersion"] = analytics::AppVersion();
-    c["networkType"] = "Wi-Fi";
-    c["language"] = std::to_string(static_cast<int>(engine::Context::Current().Get<engine::platform::DeviceLanguage>().Get()));
+    c["networkType"] = engine::platform::NetworkType();
+    c["language"] = LanguageName(engine::Context::Current().Get<engine::platform::DeviceLanguage>().Get());
     c["packageName"] = analytics::PackageName();
     c["timeZone"] = UtcOffsetText(engine::Context::Current().GetClock().Now());
     c["attStatus"] = "False";

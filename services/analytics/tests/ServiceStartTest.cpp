@@ -12,6 +12,7 @@
 #include "engine/platform/InstallReferrer.h"
 #include "engine/platform/NetworkTime.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/SystemLanguage.h"
 #include "frame/GameManager.h"
 
 namespace {
@@ -81,6 +82,12 @@ TEST_F(ServiceStartTest, TheContextRecordKeepsTheLevelAndTheDevice) {
     EXPECT_EQ(LogMgr::Get("attStatus"), "False");
     EXPECT_EQ(LogMgr::Get("appVersion"), "1.0.0");
     EXPECT_NE(LogMgr::Get("timeZone").find(':'), std::string::npos);
+    ctx.Get<engine::platform::DeviceLanguage>().Set(engine::platform::SystemLanguage::ChineseSimplified);
+    LogMgr::Init();
+    EXPECT_EQ(LogMgr::Get("language"), "ChineseSimplified");
+    const std::string os = LogMgr::Get("osVersion");
+    EXPECT_FALSE(os.empty());
+    EXPECT_EQ(os.find_first_not_of("0123456789."), std::string::npos) << os;
     const std::string session = LogMgr::Get("sessionId");
     LogMgr::Init();
     EXPECT_NE(LogMgr::Get("sessionId"), session);  // a new one per start
