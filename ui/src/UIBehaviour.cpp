@@ -71,6 +71,7 @@ UIComponent* UIBehaviour::FindUI(const std::string& uiName, const std::string& t
     auto it = uiCtrlDic_.find(uiName);
     if (it == uiCtrlDic_.end()) {
         engine::Log::Error("不存在这个UI控件！" + typeName + ":" + uiName);
+        ReportBindingProblem({BindingProblem::Kind::MissingWidget, uiName, typeName, {}});
         return nullptr;
     }
     return it->second.get();
@@ -81,6 +82,7 @@ UIResItem* UIBehaviour::FindRes(const std::string& resName, const std::string& t
     auto it = uiResDic_.find(resName);
     if (it == uiResDic_.end()) {
         engine::Log::Error("不存在这个Res！" + typeName + ":" + resName);
+        ReportBindingProblem({BindingProblem::Kind::MissingResource, resName, typeName, {}});
         return nullptr;
     }
     return &it->second;
@@ -91,6 +93,7 @@ const engine::AnimationCurve* UIBehaviour::GetResCurve(const std::string& resNam
     auto it = uiResDic_.find(resName);
     if (it == uiResDic_.end()) {
         engine::Log::Error("不存在这个曲线资源！" + resName);
+        ReportBindingProblem({BindingProblem::Kind::MissingCurve, resName, "AnimationCurve", {}});
         return nullptr;
     }
     return &it->second.curve;

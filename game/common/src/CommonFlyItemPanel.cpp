@@ -13,6 +13,7 @@
 #include "frame/BaseUtil.h"
 #include "ui/UIMgr.h"
 #include "ui/UIUtil.h"
+#include "ui/BindingCheck.h"
 
 namespace common {
 
@@ -216,5 +217,7 @@ std::function<void()> CommonFlyItemPanel::FlyItem(const FlyItemParams& p) {
         if (alive.lock()) EndFlight(flightId);
     };
 }
+
+LAMPLIGHT_CHECK_BINDINGS(CommonFlyItemPanel);
 
 }  // namespace common

@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "ui/UIMgr.h"
 #include "ui/UIUtil.h"
+#include "ui/BindingCheck.h"
 
 namespace common {
 
@@ -71,5 +72,7 @@ void CommonGuidePanel::OnDestroy() {
     ReturnButton();
     UIPanel::OnDestroy();
 }
+
+LAMPLIGHT_CHECK_BINDINGS(CommonGuidePanel);
 
 }  // namespace common

@@ -1,6 +1,7 @@
 #include "common/CommonMaskPanel.h"
 
 #include "ui/UIMgr.h"
+#include "ui/BindingCheck.h"
 
 namespace common {
 
@@ -14,5 +15,7 @@ void CommonMaskPanel::OnCreate() {
     // Scaled time, once; closing the panel first stops it.
     After(time, [this] { Close(); });
 }
+
+LAMPLIGHT_CHECK_BINDINGS(CommonMaskPanel);
 
 }  // namespace common

@@ -3,6 +3,7 @@
 #include "engine/ui/Animation.h"
 #include "ui/UIMgr.h"
 #include "ui/UIUtil.h"
+#include "ui/BindingCheck.h"
 
 namespace common {
 
@@ -64,5 +65,7 @@ void CommonMessagePanel::Press(bool left) {
     }
     if (action) action();
 }
+
+LAMPLIGHT_CHECK_BINDINGS(CommonMessagePanel);
 
 }  // namespace common

@@ -7,6 +7,7 @@
 #include "engine/ui/Layout.h"
 #include "ui/UIMgr.h"
 #include "ui/UIUtil.h"
+#include "ui/BindingCheck.h"
 
 namespace common {
 
@@ -66,5 +67,7 @@ void CommonRewardPanel::OnOK() {
     }
     Show(*rewards_.front());
 }
+
+LAMPLIGHT_CHECK_BINDINGS(CommonRewardPanel);
 
 }  // namespace common

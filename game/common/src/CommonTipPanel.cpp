@@ -6,6 +6,7 @@
 #include "engine/ui/Animation.h"
 #include "ui/UIMgr.h"
 #include "ui/UIUtil.h"
+#include "ui/BindingCheck.h"
 
 namespace common {
 namespace {
@@ -66,5 +67,7 @@ void CommonTipPanel::OnSaveFailed() {
     state.saveFailedShown = true;
     ShowTip(Lan("common_saveFailed"));
 }
+
+LAMPLIGHT_CHECK_BINDINGS(CommonTipPanel);
 
 }  // namespace common

@@ -4,6 +4,7 @@
 #include "engine/ui/Animation.h"
 #include "ui/UIFeedback.h"
 #include "ui/UIMgr.h"
+#include "ui/BindingCheck.h"
 
 namespace common {
 
@@ -134,5 +135,8 @@ void CurrencyBarSubC::ShowAddAnim(int num, bool isAddToBag, std::function<void()
     });
     count_ = seq;
 }
+
+LAMPLIGHT_CHECK_BINDINGS(GoldBarSubC);
+LAMPLIGHT_CHECK_BINDINGS(DiamondBarSubC);
 
 }  // namespace common

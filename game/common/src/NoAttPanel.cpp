@@ -2,6 +2,7 @@
 
 #include "common/Lan.h"
 #include "ui/UIMgr.h"
+#include "ui/BindingCheck.h"
 
 namespace common {
 
@@ -24,5 +25,7 @@ void NoAttPanel::OnCreate() {
     if (btnSetting) btnSetting->SetOnClick([this] { Close(); });
     if (btnClose) btnClose->SetOnClick([this] { Close(); }).SetCloseSound();
 }
+
+LAMPLIGHT_CHECK_BINDINGS(NoAttPanel);
 
 }  // namespace common

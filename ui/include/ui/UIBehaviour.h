@@ -12,6 +12,7 @@
 #include "engine/prefab/Prefab.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIBehaviourData.h"
+#include "ui/BindingProblem.h"
 #include "ui/ClassName.h"
 
 namespace ui {
@@ -77,7 +78,10 @@ T* UIBehaviour::GetUI(const std::string& uiName) {
     UIComponent* c = FindUI(uiName, ClassName<T>());
     if (!c) return nullptr;
     T* t = dynamic_cast<T*>(c);
-    if (!t) engine::Log::Error("UI控件类型不符！" + ClassName<T>() + ":" + uiName);
+    if (!t) {
+        engine::Log::Error("UI控件类型不符！" + ClassName<T>() + ":" + uiName);
+        ReportBindingProblem({BindingProblem::Kind::WrongKind, uiName, ClassName<T>(), ClassNameOf(typeid(*c))});
+    }
     return t;
 }
 
