@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/prefab/Prefab.h"
+#include "engine/scene/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIRuntime.h"
 #include "frame/GameManager.h"
@@ -58,8 +59,9 @@ int main(int argc, char** argv) {
 
     ui::RegisterLayoutComponents();
     if (!options->preview.empty()) {
-        // One layout alone, on a canvas of its own when it brings none.
+        // One layout alone, on a canvas of its own when it brings none; its tweens play.
         engine::World& world = context.Get<engine::World>();
+        engine::Tweens::Current();
         std::string loadError;
         auto layout = context.Get<engine::PrefabLoader>().Load(options->preview, &loadError);
         if (!layout) {

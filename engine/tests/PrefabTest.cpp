@@ -139,21 +139,4 @@ TEST(Prefab, BadLayoutsAreRefusedWithTheFileAndPointer) {
     }
 }
 
-TEST(Prefab, TheWidgetGalleryLoadsWithEveryControl) {
-    engine::Context ctx;
-    std::string error;
-    auto p = ctx.Get<engine::PrefabLoader>().Load("Assets/App/Res/Dev/WidgetGallery.prefab", &error);
-    ASSERT_NE(p, nullptr) << error;
-    // Every component type a layout can name appears in the gallery.
-    std::set<std::string> seen;
-    std::vector<const engine::GameObject*> stack{&p->Root()};
-    while (!stack.empty()) {
-        const engine::GameObject* o = stack.back();
-        stack.pop_back();
-        for (auto& c : o->Components()) seen.insert(c->TypeName());
-        for (auto& ch : o->Children()) stack.push_back(ch.get());
-    }
-    for (const std::string& type : engine::PrefabLoader::ComponentTypes()) EXPECT_TRUE(seen.count(type)) << type;
-}
-
 }  // namespace

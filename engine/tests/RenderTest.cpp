@@ -302,3 +302,54 @@ TEST(Layout, RecyclingListFillsVisibleCellsAndScrollsToACell) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture the size of the screen at full resolution: SDL's software rasteriser fails on such
+// triangles unless they are cut; the cut pieces must leave no seam and keep the picture.
+TEST(Render, LargePicturesDrawWholeAtFullResolution) {
+    const std::string svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='1080' height='1920'>"
+        "<rect width='1080' height='960' fill='#c86432'/><rect y='960' width='1080' height='960' fill='#3264c8'/></svg>";
+    std::string error;
+    auto sprite = engine::Sprite::Decode("Big.svg", engine::Bytes(svg.begin(), svg.end()), error);
+    ASSERT_TRUE(sprite) << error;
+    struct Case {
+        float rotation;
+        Vec2 size;
+    };
+    for (Case c : {Case{0, {1080, 1920}}, Case{30, {1400, 1400}}}) {
+        Headless h(1080, 1920);
+        auto& img = h.Box("Bg", {1, 1, 1, 1}, {540, 960}, c.size);
+        img.rectTransform().SetPivot({0.5f, 0.5f});
+        img.rectTransform().SetAnchoredPosition({540, 960});
+        img.rectTransform().SetRotationZ(c.rotation);
+        img.SetSprite(sprite);
+        h.Draw();
+        std::vector<Uint32> px(1080 * 1920);
+        ASSERT_EQ(SDL_RenderReadPixels(h.display->Renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), 1080 * 4), 0);
+        auto at = [&](int x, int y) {
+            SDL_Color col;
+            std::memcpy(&col, &px[y * 1080 + x], 4);
+            return col;
+        };
+        // The upper half orange, the lower half blue, around the centre.
+        EXPECT_EQ(at(540, 900).r, 0xc8) << c.rotation;
+        EXPECT_EQ(at(540, 1020).b, 0xc8) << c.rotation;
+        if (c.rotation == 0) {
+            // Every pixel is covered by exactly one of the pieces.
+            int uncovered = 0;
+            for (int y = 0; y < 1920; ++y)
+                for (int x = 0; x < 1080; ++x) {
+                    SDL_Color col = at(x, y);
+                    bool orange = col.r == 0xc8 && col.g == 0x64 && col.b == 0x32;
+                    bool blue = col.r == 0x32 && col.g == 0x64 && col.b == 0xc8;
+                    if (!orange && !blue) ++uncovered;
+                }
+            // The raster's middle row may blend the two halves.
+            EXPECT_LE(uncovered, 1080 * 2);
+        }
+    }
+}
+
+}  // namespace

@@ -3,9 +3,15 @@
 // through an overlay whose picture is a child object.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <set>
+
 #include "TestPanels.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/prefab/LayoutFields.h"
 #include "engine/prefab/Prefab.h"
+#include "engine/ui/FrameEffect.h"
+#include "engine/ui/ParticleEmitter.h"
 #include "engine/ui/ScrollRect.h"
 #include "ui/TouchComponents.h"
 #include "ui/Visuals.h"
@@ -142,6 +148,64 @@ TEST_F(LayoutComponentsTest, AHigherLayerRegistersItsOwnComponent) {
     EXPECT_EQ(piece->target.Get(), root->Find("pic")->GetComponent<engine::Image>());
     EXPECT_EQ(Load(R"({"components": [{"type": "TestPiece", "star": 3}]})"), nullptr);
     EXPECT_NE(error.find("/components/0/star: unknown field"), std::string::npos) << error;
+}
+
+// The gallery (lamplight --preview) shows every component type any layer registers.
+TEST_F(LayoutComponentsTest, TheWidgetGalleryLoadsWithEveryComponent) {
+    std::string error;
+    auto p = ctx.Get<engine::PrefabLoader>().Load("Assets/App/Res/Dev/WidgetGallery.prefab", &error);
+    ASSERT_NE(p, nullptr) << error;
+    std::set<std::string> seen;
+    std::vector<const engine::GameObject*> stack{&p->Root()};
+    while (!stack.empty()) {
+        const engine::GameObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->Components()) seen.insert(c->TypeName());
+        for (auto& ch : o->Children()) stack.push_back(ch.get());
+    }
+    for (const std::string& type : engine::PrefabLoader::ComponentTypes()) {
+        if (type.rfind("Test", 0) != 0) {
+            EXPECT_TRUE(seen.count(type)) << type;
+        }
+    }
+}
+
+// Every ready-made effect loads from the asset tree and carries an effect.
+TEST_F(LayoutComponentsTest, EveryEffectPresetLoads) {
+    const std::string folder = "Assets/App/Res/Common/FX/";
+    int presets = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(engine::AssetStore::FindSourceRoot() + "/" + folder)) {
+        if (entry.path().extension() != ".prefab") continue;
+        ++presets;
+        std::string error, path = folder + entry.path().filename().string();
+        auto p = ctx.Get<engine::PrefabLoader>().Load(path, &error);
+        ASSERT_NE(p, nullptr) << error;
+        bool effect = false;
+        std::vector<const engine::GameObject*> stack{&p->Root()};
+        while (!stack.empty()) {
+            const engine::GameObject* o = stack.back();
+            stack.pop_back();
+            effect = effect || o->GetComponent<engine::ParticleEmitter>() || o->GetComponent<engine::FrameEffect>();
+            for (auto& ch : o->Children()) stack.push_back(ch.get());
+        }
+        EXPECT_TRUE(effect) << path;
+        // Placed in a panel, it plays at once.
+        engine::GameObject& o = p->Instantiate(ui::UIMgr::Layer(ui::LayerType::RootLayer)->gameObject());
+        Frames(2);
+        std::vector<engine::GameObject*> live{&o};
+        while (!live.empty()) {
+            engine::GameObject* g = live.back();
+            live.pop_back();
+            if (auto* emitter = g->GetComponent<engine::ParticleEmitter>()) {
+                EXPECT_FALSE(emitter->Particles().empty()) << g->Path();
+            }
+            if (auto* frames = g->GetComponent<engine::FrameEffect>()) {
+                EXPECT_TRUE(frames->IsPlaying()) << g->Path();
+            }
+            for (auto& ch : g->Children()) live.push_back(ch.get());
+        }
+    }
+    EXPECT_GE(presets, 6);
 }
 
 class PassChildPanel : public ui::UIPanel {

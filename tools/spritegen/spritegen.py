@@ -225,6 +225,23 @@ def _(s):
 def _(s, frame): I.confetti(s, 640, 640, frame)
 
 
+# Particle pictures are white (or near white) so each emitter tints them with its own colours.
+@sprite("Common/fxDot", 64, 64)
+def _(s): s.glow(32, 32, 32, WHITE, 1.0)
+
+
+@sprite("Common/fxPiece", 24, 40)
+def _(s):
+    s.rect(1, 1, 22, 38, r=5, fill=WHITE)
+    s.rect(3, 3, 8, 34, r=3, fill="#E6E6E6")
+
+
+@sprite("Common/fxStar", 64, 64)
+def _(s):
+    s.glow(32, 32, 30, WHITE, 0.5)
+    I.sparkle(s, 32, 32, 28, WHITE, 1.0)
+
+
 # -- Battle -------------------------------------------------------------------------------
 @many([(f"Battle/box{q}", 300, 260, q) for q in (1, 2, 3)])
 def _(s, q): I.chest(s, 150, 150, 250, q)

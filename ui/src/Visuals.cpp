@@ -144,7 +144,8 @@ void ImageLan::SetImgLan(std::function<void()> callback) {
 // ---- TMProLan
 
 void TMProLan::Start() {
-    if (id.empty()) return;
+    // Without tables (a layout previewed alone) the label keeps the layout's text.
+    if (id.empty() || !content::CfgMgr::HasTables()) return;
     auto* text = gameObject().GetComponent<engine::Text>();
     if (!text) return;
     if (auto s = content::CfgMgr::GetLan(id)) text->SetText(*s);

@@ -26,7 +26,8 @@ namespace {
 
 const char* const kTableNames[] = {"tbquestionconfig", "tbeffect",       "tblanguage", "tbitem", "tblevelconfig",
                                    "tbloadingtips",    "tbprayquestion", "tbsound",    "tbtheway"};
-const std::string kLayout = "Assets/App/Res/Dev/WidgetGallery.prefab";
+// A layout of engine components only (the gallery also holds the UI framework's own).
+const std::string kLayout = "Assets/App/Res/Common/FX/FX_CardGlow.prefab";
 const std::string kSprite = "Assets/App/Res/Dev/Panel.svg";
 const std::string kSound = "Assets/App/Res/Sound/bgm1.ogg";
 

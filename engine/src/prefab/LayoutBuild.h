@@ -27,6 +27,7 @@ void RegisterControlReaders();
 void RegisterLayoutReaders();
 void RegisterAnimationReaders();
 void RegisterUIBehaviourReader();
+void RegisterEffectReaders();
 
 // "~" and "/" escaped for a JSON pointer.
 std::string EscapePointer(const std::string& key);

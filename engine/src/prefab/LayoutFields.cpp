@@ -104,25 +104,35 @@ void LayoutFields::Vector3(const char* key, Vec3& out) {
     if (auto* v = FIELD(key)) out = ToVec3(*this, *v, At(key));
 }
 
-void LayoutFields::Colour(const char* key, Color& out) {
-    auto* v = FIELD(key);
-    if (!v) return;
-    std::string at = At(key);
+namespace {
+Color ToColor(const LayoutFields& f, const json* v, const std::string& at) {
     if (v->is_string()) {
         auto c = Color::FromHtml(v->get<std::string>());
-        if (!c) Fail(at, "a colour \"#rrggbb\" or \"#rrggbbaa\" expected");
-        out = *c;
-        return;
+        if (!c) f.Fail(at, "a colour \"#rrggbb\" or \"#rrggbbaa\" expected");
+        return *c;
     }
     if (v->is_array() && (v->size() == 3 || v->size() == 4)) {
         Color c;
-        c.r = Number(*this, (*v)[0], at + "/0"), c.g = Number(*this, (*v)[1], at + "/1"), c.b = Number(*this, (*v)[2], at + "/2");
-        if (v->size() == 4) c.a = Number(*this, (*v)[3], at + "/3");
-        out = c;
-        return;
+        c.r = Number(f, (*v)[0], at + "/0"), c.g = Number(f, (*v)[1], at + "/1"), c.b = Number(f, (*v)[2], at + "/2");
+        if (v->size() == 4) c.a = Number(f, (*v)[3], at + "/3");
+        return c;
     }
-    Fail(at, "a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a] expected");
+    f.Fail(at, "a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a] expected");
 }
+}  // namespace
+
+void LayoutFields::Colour(const char* key, Color& out) {
+    if (auto* v = FIELD(key)) out = ToColor(*this, v, At(key));
+}
+
+void LayoutFields::Colours(const char* key, std::vector<Color>& out) {
+    auto* v = FIELD(key);
+    if (!v) return;
+    if (!v->is_array()) FailAt(key, "a list of colours expected");
+    out.clear();
+    for (size_t i = 0; i < v->size(); ++i) out.push_back(ToColor(*this, &(*v)[i], At(key) + "/" + std::to_string(i)));
+}
+
 
 void LayoutFields::EnumIndex(const char* key, int& out, std::initializer_list<const char*> names) {
     auto* v = FIELD(key);
@@ -320,6 +330,7 @@ void EnsureEngineReaders() {
     RegisterLayoutReaders();
     RegisterAnimationReaders();
     RegisterUIBehaviourReader();
+    RegisterEffectReaders();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/Context.h"
@@ -107,9 +108,94 @@ void UIRenderer::Build() {
                 uv_.push_back(v.uv.x);
                 uv_.push_back(v.uv.y);
             }
-            for (int i : b.indices) indices_.push_back(i);
+            if (b.texture.kind == TextureSource::None) {
+                for (int i : b.indices) indices_.push_back(i);
+            } else {
+                SplitLargeTriangles(b.indices, p.first);
+                p.count = xy_.size() / 2 - p.first;
+            }
+            p.indexCount = indices_.size() - p.firstIndex;
             prepared_.push_back(std::move(p));
             stats_.vertices += static_cast<int>(b.vertices.size());
+        }
+    }
+}
+
+// SDL's software rasteriser overflows (and crashes) on textured triangles that are large on the
+// screen and in texels at once (a full-screen background at 1080 x 1920). Quads are cut into a
+// grid of cells no wider or taller than kMaxSpan pixels (cells share their corners exactly, so no
+// seams); other large triangles are halved at their longest edge. Coordinates and colours are
+// interpolated, so the picture is unchanged.
+void UIRenderer::SplitLargeTriangles(const std::vector<int>& indices, size_t first) {
+    constexpr float kMaxSpan = 256;
+    auto x = [&](int i) { return xy_[(first + i) * 2]; };
+    auto y = [&](int i) { return xy_[(first + i) * 2 + 1]; };
+    auto span = [&](std::initializer_list<int> vs, bool vertical) {
+        float lo = 1e30f, hi = -1e30f;
+        for (int v : vs) lo = std::min(lo, vertical ? y(v) : x(v)), hi = std::max(hi, vertical ? y(v) : x(v));
+        return hi - lo;
+    };
+    // A new vertex: the weighted sum of existing ones.
+    auto blend = [&](std::initializer_list<std::pair<int, float>> parts) {
+        int m = static_cast<int>(xy_.size() / 2 - first);
+        float px = 0, py = 0, u = 0, v = 0, c[4] = {0, 0, 0, 0};
+        for (auto [i, w] : parts) {
+            size_t k = first + i;
+            px += xy_[k * 2] * w, py += xy_[k * 2 + 1] * w;
+            u += uv_[k * 2] * w, v += uv_[k * 2 + 1] * w;
+            for (int n = 0; n < 4; ++n) c[n] += colours_[k * 4 + n] * w;
+        }
+        xy_.push_back(px), xy_.push_back(py), uv_.push_back(u), uv_.push_back(v);
+        for (float cn : c) colours_.push_back(static_cast<std::uint8_t>(std::clamp(std::lround(cn), 0L, 255L)));
+        return m;
+    };
+    std::vector<std::array<int, 4>> pending;  // three corners and the depth of cutting
+    size_t t = 0;
+    while (t + 2 < indices.size()) {
+        const int a = indices[t], b = indices[t + 1], c = indices[t + 2];
+        // A quad as built by MeshBatch::AddQuad: (a, b, c), (a, c, d).
+        if (t + 5 < indices.size() && indices[t + 3] == a && indices[t + 4] == c && indices[t + 5] != b) {
+            const int d = indices[t + 5];
+            int cols = static_cast<int>(std::ceil(span({a, b, c, d}, false) / kMaxSpan));
+            int rows = static_cast<int>(std::ceil(span({a, b, c, d}, true) / kMaxSpan));
+            if (cols > 1 || rows > 1) {
+                cols = std::clamp(cols, 1, 64), rows = std::clamp(rows, 1, 64);
+                std::vector<int> grid;
+                for (int r = 0; r <= rows; ++r)
+                    for (int k = 0; k <= cols; ++k) {
+                        float s = static_cast<float>(k) / cols, q = static_cast<float>(r) / rows;
+                        grid.push_back(blend({{a, (1 - s) * (1 - q)}, {d, s * (1 - q)}, {b, (1 - s) * q}, {c, s * q}}));
+                    }
+                auto at = [&](int r, int k) { return grid[r * (cols + 1) + k]; };
+                for (int r = 0; r < rows; ++r)
+                    for (int k = 0; k < cols; ++k)
+                        indices_.insert(indices_.end(), {at(r, k), at(r + 1, k), at(r + 1, k + 1), at(r, k), at(r + 1, k + 1), at(r, k + 1)});
+                t += 6;
+                continue;
+            }
+        }
+        pending.push_back({a, b, c, 0});
+        t += 3;
+        while (!pending.empty()) {
+            auto [p, q, r, depth] = pending.back();
+            pending.pop_back();
+            // Past 14 cuts a triangle is far outside any screen (or not a number): drawn as it is.
+            if ((span({p, q, r}, false) <= kMaxSpan && span({p, q, r}, true) <= kMaxSpan) || depth >= 14) {
+                indices_.insert(indices_.end(), {p, q, r});
+                continue;
+            }
+            auto len = [&](int i, int j) { return std::hypot(x(i) - x(j), y(i) - y(j)); };
+            float pq = len(p, q), qr = len(q, r), rp = len(r, p);
+            if (pq >= qr && pq >= rp) {
+                int m = blend({{p, 0.5f}, {q, 0.5f}});
+                pending.push_back({p, m, r, depth + 1}), pending.push_back({m, q, r, depth + 1});
+            } else if (qr >= rp) {
+                int m = blend({{q, 0.5f}, {r, 0.5f}});
+                pending.push_back({p, q, m, depth + 1}), pending.push_back({p, m, r, depth + 1});
+            } else {
+                int m = blend({{r, 0.5f}, {p, 0.5f}});
+                pending.push_back({p, q, m, depth + 1}), pending.push_back({m, q, r, depth + 1});
+            }
         }
     }
 }

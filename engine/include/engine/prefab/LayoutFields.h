@@ -48,6 +48,7 @@ public:
     // [x, y] or [x, y, z].
     void Vector3(const char* key, Vec3& out);
     void Colour(const char* key, Color& out);
+    void Colours(const char* key, std::vector<Color>& out);
     // A name of `names` or its index.
     template <class E>
     void Enum(const char* key, E& out, std::initializer_list<const char*> names) {

@@ -67,6 +67,7 @@ private:
         std::uint64_t lastFrame;
     };
     SDL_Texture* Resolve(SDL_Renderer* r, const TextureSource& src);
+    void SplitLargeTriangles(const std::vector<int>& indices, size_t first);
 
     std::vector<DrawItem> items_;
     GraphicMesh scratch_;
