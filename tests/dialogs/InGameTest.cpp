@@ -25,8 +25,9 @@ protected:
         ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
     }
     void Shot(const std::string& name) {
-        if (const char* folder = std::getenv("LAMPLIGHT_SHOTS"); folder && *folder)
+        if (const char* folder = std::getenv("LAMPLIGHT_SHOTS"); folder && *folder) {
             EXPECT_TRUE(Screenshot(std::string(folder) + "/" + name + ".png"));
+        }
     }
 };
 
