@@ -165,7 +165,7 @@ public:
     }
     void OnCreate() override {
         srList->SetItem(*Find("srList/Content/cell"));
-        srList->SetCallback([](ui::UIBehaviour*, int) {});
+        srList->SetCallback([](ui::UIBehaviour&, int) {});
         srList->SetCount(30);
         srList->RefillItems();
     }

@@ -164,10 +164,9 @@ TEST_F(WidgetTest, RecyclingListRepeatsItsDataByCount) {
     auto* list = panel->GetUI<ui::UIScrollRectLoop>("srList");
     list->SetItem(*Find("WidgetsPanel/srList/Content/cell"));
     std::map<engine::GameObject*, int> filled;
-    list->SetCallback([&](ui::UIBehaviour* cell, int data) {
-        ASSERT_NE(cell, nullptr);
-        filled[&cell->gameObject()] = data;
-        cell->GetUI<ui::UIText>("txtCell")->SetText(data);
+    list->SetCallback([&](ui::UIBehaviour& cell, int data) {
+        filled[&cell.gameObject()] = data;
+        cell.GetUI<ui::UIText>("txtCell")->SetText(data);
     });
     list->SetCount(4).SetLoop(true).RefillItems(9);
     Frames(2);
@@ -185,6 +184,65 @@ TEST_F(WidgetTest, RecyclingListRepeatsItsDataByCount) {
         list->SetCount(c.count);
         EXPECT_EQ(list->DataIndex(c.cell), c.data) << c.count << " " << c.cell;
     }
+}
+
+class GridPanel : public ui::UIPanel {
+public:
+    UITEST_PANEL_PATH(GridPanel)
+    void OnCreate() override {}
+};
+
+// Lists whose content carries a grid: cells fill lines of the grid's size, spacing, padding and
+// count; the grid never lays them out itself; every cell reaches the callback with a binding.
+TEST_F(WidgetTest, RecyclingListsLayCellsOutOnTheContentsGrid) {
+    auto* panel = UIMgr::CreatePanel<GridPanel>();
+    struct Case {
+        const char* list;
+        int count;
+        int perLine;
+        int visibleLast;      // the last cell shown at the start
+        int probe;            // a cell to look at, and where it must sit
+        engine::Vec2 probeAt;
+        float contentLength;  // along the list
+    };
+    // srGrid: 3 columns of 200 x 150, spacing (20, 30), padding left 10 and top/bottom 40,
+    // a 500-high view: lines every 180 from 40, so lines 0..2 show (cells 0..8).
+    // srRow: 2 rows of 120 x 150, spacing (10, 30), a 900-wide view: lines every 130, 0..6 show.
+    std::vector<Case> cases = {
+        {"srGrid", 20, 3, 8, 4, {10 + 1 * 220, -(40 + 1 * 180)}, 40 + 7 * 180 - 30 + 40},
+        {"srRow", 9, 2, 8, 5, {2 * 130, -(1 * 180)}, 5 * 130 - 10},
+    };
+    std::map<std::string, std::map<int, engine::GameObject*>> fills;  // outlives the callbacks
+    for (auto& c : cases) {
+        auto* list = panel->GetUI<ui::UIScrollRectLoop>(c.list);
+        ASSERT_NE(list, nullptr) << c.list;
+        auto& filled = fills[c.list];
+        list->SetItem(*list->sr()->itemTemplate.Get());
+        list->SetCallback([&](ui::UIBehaviour& cell, int data) { filled[data] = &cell.gameObject(); });
+        list->SetCount(c.count).RefillItems(0);
+        Frames(2);  // a layout pass runs: the grid group must not move the cells
+        auto* content = list->sr()->content.Get();
+        EXPECT_FALSE(content->GetComponent<engine::GridLayoutGroup>()->Enabled()) << c.list;
+        EXPECT_EQ(list->sr()->CellsPerLine(), c.perLine) << c.list;
+        const auto& cells = list->sr()->Cells();
+        ASSERT_FALSE(cells.empty()) << c.list;
+        EXPECT_EQ(cells.begin()->first, 0) << c.list;
+        EXPECT_EQ(cells.rbegin()->first, c.visibleLast) << c.list;
+        for (auto& [index, cell] : cells) EXPECT_EQ(filled[index], cell.Get()) << c.list << " cell " << index;
+        engine::RectTransform& probe = cells.at(c.probe).Get()->Rect();
+        EXPECT_NEAR(probe.AnchoredPosition().x, c.probeAt.x, 1e-3) << c.list;
+        EXPECT_NEAR(probe.AnchoredPosition().y, c.probeAt.y, 1e-3) << c.list;
+        engine::Vec2 size = content->Rect().Size();
+        EXPECT_NEAR(list->sr()->vertical ? size.y : size.x, c.contentLength, 1e-3) << c.list;
+    }
+
+    // Scrolling to a cell goes to its line.
+    auto* grid = panel->GetUI<ui::UIScrollRectLoop>("srGrid");
+    grid->ScrollToCellWithinTime(10, 0.1f);  // line 3
+    Seconds(0.3);
+    EXPECT_NEAR(grid->sr()->content.Get()->Rect().AnchoredPosition().y, 3 * 180, 1e-3);
+    EXPECT_TRUE(grid->sr()->Cells().count(10));
+    EXPECT_TRUE(grid->sr()->Cells().count(9));  // the whole line is there
 }
 
 TEST_F(WidgetTest, EventTriggerKeepsToTheFirstPointerAndTimesLongTouches) {

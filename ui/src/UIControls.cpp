@@ -472,7 +472,9 @@ UIScrollRectLoop& UIScrollRectLoop::SetCallback(Callback callback) {
     callback_ = std::move(callback);
     if (auto* s = sr())
         s->fill = Guarded([this](engine::GameObject& cell, int idx) {
-            if (callback_) callback_(UIBehaviour::Of(cell), DataIndex(idx));
+            if (!callback_) return;
+            if (!cell.GetComponent<engine::UIBehaviourData>()) cell.AddComponent<engine::UIBehaviourData>();
+            if (UIBehaviour* b = UIBehaviour::Of(cell)) callback_(*b, DataIndex(idx));
         });
     return *this;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/Context.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Layout.h"
 
 namespace engine {
 
@@ -198,9 +199,50 @@ void ScrollRect::LateUpdate() {
 
 // ---- LoopScrollRect
 
+LoopScrollRect::Geometry LoopScrollRect::Layout() const {
+    Geometry g;
+    g.cell = cellSize;
+    g.along = spacing;
+    GameObject* c = content.Get();
+    auto* grid = c ? c->GetComponent<GridLayoutGroup>() : nullptr;
+    if (!grid) return g;
+    g.grid = true;
+    g.cell = grid->cellSize;
+    g.along = vertical ? grid->spacing.y : grid->spacing.x;
+    g.across = vertical ? grid->spacing.x : grid->spacing.y;
+    g.padStart = vertical ? grid->padding.top : grid->padding.left;
+    g.padEnd = vertical ? grid->padding.bottom : grid->padding.right;
+    g.padAcrossStart = vertical ? grid->padding.left : grid->padding.top;
+    using C = GridLayoutGroup::Constraint;
+    if ((vertical && grid->constraint == C::FixedColumnCount) || (!vertical && grid->constraint == C::FixedRowCount)) {
+        g.perLine = std::max(1, grid->constraintCount);
+    } else {
+        // As many as fit across the content.
+        float room = vertical ? c->Rect().Size().x - grid->padding.left - grid->padding.right
+                              : c->Rect().Size().y - grid->padding.top - grid->padding.bottom;
+        float cell = (vertical ? g.cell.x : g.cell.y) + g.across;
+        g.perLine = cell > 0 ? std::max(1, static_cast<int>(std::floor((room + g.across + 0.001f) / cell))) : 1;
+    }
+    return g;
+}
+
+float LoopScrollRect::Length(const Geometry& g) const {
+    const int lines = (std::max(0, totalCount) + g.perLine - 1) / g.perLine;
+    if (lines == 0) return 0;
+    return g.padStart + lines * Step() - g.along + g.padEnd;
+}
+
+int LoopScrollRect::CellsPerLine() const { return Layout().perLine; }
+
+int LoopScrollRect::LineOf(int index, int perLine) {
+    // Floor division: an endless list runs on below index 0.
+    return index >= 0 ? index / perLine : -((-index + perLine - 1) / perLine);
+}
+
 float LoopScrollRect::Step() const {
-    float cell = vertical ? cellSize.y : cellSize.x;
-    return std::max(1.f, cell + spacing);
+    Geometry g = Layout();
+    float cell = vertical ? g.cell.y : g.cell.x;
+    return std::max(1.f, cell + g.along);
 }
 
 float LoopScrollRect::ScrollOffset() const {
@@ -234,22 +276,29 @@ void LoopScrollRect::UpdateCells(bool refillAll) {
     if (!c || !tpl) return;
     if (cellSize == Vec2{}) cellSize = tpl->Rect().Size();
     if (tpl->ActiveSelf()) tpl->SetActive(false);
-    // The content spans the cells; anchored at the top (vertical) or left (horizontal).
-    float step = Step();
+    // The list places its cells; a layout group on the content would move them back.
+    for (auto& comp : c->Components())
+        if (auto* lg = comp->AsLayoutGroup(); lg && lg->Enabled()) lg->SetEnabled(false);
+    Geometry g = Layout();
+    const float step = Step();
+    const int perLine = g.perLine;
+    // The content spans the lines; anchored at the top (vertical) or left (horizontal).
+    const float length = totalCount >= 0 ? Length(g) : step;
     if (vertical) {
         c->Rect().SetAnchors({0, 1}, {1, 1});
         c->Rect().SetPivot({0.5f, 1});
-        c->Rect().SetSizeDelta({0, totalCount >= 0 ? std::max(0.f, totalCount * step - spacing) : step});
+        c->Rect().SetSizeDelta({0, length});
     } else {
         c->Rect().SetAnchors({0, 0}, {0, 1});
         c->Rect().SetPivot({0, 0.5f});
-        c->Rect().SetSizeDelta({totalCount >= 0 ? std::max(0.f, totalCount * step - spacing) : step, 0});
+        c->Rect().SetSizeDelta({length, 0});
     }
     Rect view = ViewBounds();
     float viewSize = vertical ? view.h : view.w;
-    float offset = ScrollOffset();
-    int first = static_cast<int>(std::floor(offset / step));
-    int last = static_cast<int>(std::floor((offset + viewSize) / step));
+    float offset = ScrollOffset() - g.padStart;
+    int firstLine = static_cast<int>(std::floor(offset / step));
+    int lastLine = static_cast<int>(std::floor((offset + viewSize) / step));
+    int first = firstLine * perLine, last = lastLine * perLine + perLine - 1;
     if (totalCount >= 0) {
         first = std::max(first, 0);
         last = std::min(last, totalCount - 1);
@@ -281,16 +330,27 @@ void LoopScrollRect::UpdateCells(bool refillAll) {
         if (!cell) continue;
         cell->SetActive(true);
         RectTransform& rt = cell->Rect();
-        if (vertical) {
-            rt.SetAnchors({0.5f, 1}, {0.5f, 1});
-            rt.SetPivot({0.5f, 1});
-            rt.SetSizeDelta(cellSize);
-            rt.SetAnchoredPosition({0, -i * step});
+        const int line = LineOf(i, perLine);
+        const int k = i - line * perLine;  // place within the line
+        const float along = g.padStart + line * step;
+        rt.SetSizeDelta(g.cell);
+        if (!g.grid) {
+            if (vertical) {
+                rt.SetAnchors({0.5f, 1}, {0.5f, 1});
+                rt.SetPivot({0.5f, 1});
+                rt.SetAnchoredPosition({0, -along});
+            } else {
+                rt.SetAnchors({0, 0.5f}, {0, 0.5f});
+                rt.SetPivot({0, 0.5f});
+                rt.SetAnchoredPosition({along, 0});
+            }
         } else {
-            rt.SetAnchors({0, 0.5f}, {0, 0.5f});
-            rt.SetPivot({0, 0.5f});
-            rt.SetSizeDelta(cellSize);
-            rt.SetAnchoredPosition({i * step, 0});
+            // Grid cells from the top-left corner: columns across a vertical list, rows down a
+            // horizontal one.
+            rt.SetAnchors({0, 1}, {0, 1});
+            rt.SetPivot({0, 1});
+            if (vertical) rt.SetAnchoredPosition({g.padAcrossStart + k * (g.cell.x + g.across), -along});
+            else rt.SetAnchoredPosition({along, -(g.padAcrossStart + k * (g.cell.y + g.across))});
         }
         if ((fresh || refillAll) && fill) fill(*cell, i);
     }
@@ -304,15 +364,16 @@ void LoopScrollRect::RefillCells(int start, float offset) {
     for (auto& [i, h] : cells_)
         if (GameObject* o = h.Get()) o->SetActive(false), pool_.push_back(h);
     cells_.clear();
-    SetScrollOffset(start * Step() + offset);
+    SetScrollOffset(LineOf(start, CellsPerLine()) * Step() + offset);
     UpdateCells(true);
 }
 
 void LoopScrollRect::ScrollToCell(int index, float speed, float offset) {
-    autoTarget_ = index * Step() + offset;
+    const int perLine = CellsPerLine();
+    autoTarget_ = LineOf(index, perLine) * Step() + offset;
     if (totalCount >= 0) {
         float viewSize = vertical ? ViewBounds().h : ViewBounds().w;
-        float maxOffset = std::max(0.f, totalCount * Step() - spacing - viewSize);
+        float maxOffset = std::max(0.f, Length(Layout()) - viewSize);
         autoTarget_ = std::clamp(autoTarget_, 0.f, maxOffset);
     }
     autoSpeed_ = std::max(1.f, std::fabs(speed));

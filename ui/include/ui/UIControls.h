@@ -220,9 +220,13 @@ private:
     engine::ComponentRef<engine::ScrollRect> sr_;
 };
 
+// A recycling list: cells cloned from one template, filled by the callback with the cell's
+// binding and the data index (index % count when count is set, so an endless list repeats its
+// data). The content's GridLayoutGroup, when it has one, makes it a grid.
 class UIScrollRectLoop : public UIComponent {
 public:
-    using Callback = std::function<void(UIBehaviour*, int)>;
+    // The cell's binding is never null: a template with no bound widgets gets an empty one.
+    using Callback = std::function<void(UIBehaviour&, int)>;
     explicit UIScrollRectLoop(engine::GameObject& go);
     engine::LoopScrollRect* sr() const { return sr_.Get(); }
     int count() const { return count_; }

@@ -53,6 +53,9 @@ protected:
     bool hasPrev_ = false;
 };
 
+// Cells follow each other along the scroll axis, or, when the content carries a GridLayoutGroup,
+// fill lines of the grid's cell size, spacing, padding and column (row) count; the list places
+// its cells itself, so the content's layout group only describes the grid and never runs.
 class LoopScrollRect : public ComponentOf<LoopScrollRect, ScrollRect> {
 public:
     const char* TypeName() const override { return "LoopScrollRect"; }
@@ -64,6 +67,9 @@ public:
     std::function<void(GameObject& cell, int index)> fill;
 
     void RefreshCells();
+        // Cells side by side across the list: 1, or the grid's count when the content carries a
+    // GridLayoutGroup (columns of a vertical list, rows of a horizontal one).
+    int CellsPerLine() const;
     // Puts cell `start` at the top (left) edge, moved by `offset`, and refills.
     void RefillCells(int start = 0, float offset = 0);
     // Moves at `speed` (units per second) until cell `index` is at the edge plus `offset`.
@@ -77,6 +83,18 @@ public:
     void OnEnable() override;
 
 private:
+    // Where cells go: the list's own spacing, or the content's grid.
+    struct Geometry {
+        Vec2 cell;
+        float along = 0, across = 0;  // spacing between lines, between cells of a line
+        int perLine = 1;
+        float padStart = 0, padEnd = 0;  // before the first line, after the last
+        float padAcrossStart = 0;        // before the first cell of a line (grids)
+        bool grid = false;
+    };
+    Geometry Layout() const;
+    float Length(const Geometry& g) const;  // of the content along the list, finite lists
+    static int LineOf(int index, int perLine);
     void UpdateCells(bool refillAll);
     float Step() const;
     float ScrollOffset() const;          // distance scrolled from cell 0 along the list axis
