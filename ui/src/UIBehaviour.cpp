@@ -77,6 +77,11 @@ UIComponent* UIBehaviour::FindUI(const std::string& uiName, const std::string& t
     return it->second.get();
 }
 
+void UIBehaviour::WrongKind(const std::string& uiName, const std::string& asked, const UIComponent& found) {
+    engine::Log::Error("UI控件类型不符！" + asked + ":" + uiName);
+    ReportBindingProblem({BindingProblem::Kind::WrongKind, uiName, asked, ClassNameOf(typeid(found))});
+}
+
 UIResItem* UIBehaviour::FindRes(const std::string& resName, const std::string& typeName) {
     Init();
     auto it = uiResDic_.find(resName);

@@ -64,6 +64,7 @@ public:
 
 private:
     UIComponent* FindUI(const std::string& uiName, const std::string& typeName);
+    static void WrongKind(const std::string& uiName, const std::string& asked, const UIComponent& found);
     UIResItem* FindRes(const std::string& resName, const std::string& typeName);
     std::shared_ptr<const void> LoadAsset(UIResItem& item);
 
@@ -78,10 +79,7 @@ T* UIBehaviour::GetUI(const std::string& uiName) {
     UIComponent* c = FindUI(uiName, ClassName<T>());
     if (!c) return nullptr;
     T* t = dynamic_cast<T*>(c);
-    if (!t) {
-        engine::Log::Error("UI控件类型不符！" + ClassName<T>() + ":" + uiName);
-        ReportBindingProblem({BindingProblem::Kind::WrongKind, uiName, ClassName<T>(), ClassNameOf(typeid(*c))});
-    }
+    if (!t) WrongKind(uiName, ClassName<T>(), *c);
     return t;
 }
 
