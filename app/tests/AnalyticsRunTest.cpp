@@ -72,7 +72,7 @@ class Collector {
 int RunGame(const fs::path& dir, const std::string& url) {
     engine::platform::ChildProcess game;
     std::string error;
-    std::vector<std::string> args{LAMPLIGHT_BIN, "--headless", "--frames", "30", "--data-dir", dir.string()};
+    std::vector<std::string> args{LAMPLIGHT_BIN, "--headless", "--frames", "240", "--data-dir", dir.string()};
     if (!url.empty()) args.insert(args.end(), {"--analytics-url", url});
     EXPECT_TRUE(game.Start(LAMPLIGHT_BIN, args, error)) << error;
     game.ReadRest();
@@ -91,6 +91,14 @@ TEST(AnalyticsRunTest, ARunDeliversItsEventsToTheCollectorGivenOnTheCommandLine)
     EXPECT_TRUE(Has(tracked, "register"));
     EXPECT_TRUE(Has(tracked, "app_start"));
     EXPECT_TRUE(Has(tracked, "app_end"));  // sent at the end of the run, not left for the next
+    auto loaded = [&collector](size_t from) {
+        std::vector<std::string> firsts;
+        auto all = collector.Events();
+        for (size_t i = from; i < all.size(); ++i)
+            if (all[i].value("event", std::string()) == "load_success") firsts.push_back(all[i]["properties"].dump());
+        return firsts;
+    };
+    EXPECT_EQ(loaded(0), (std::vector<std::string>{R"({"is_first":true})"}));
     std::set<std::string> streams;
     for (const Json& e : collector.Events()) streams.insert(e["stream"]);
     EXPECT_EQ(streams, (std::set<std::string>{"tda", "attribution", "marketing", "app", "social"}));
@@ -110,6 +118,7 @@ TEST(AnalyticsRunTest, ARunDeliversItsEventsToTheCollectorGivenOnTheCommandLine)
         if (all[i]["stream"] == "tda" && all[i].contains("event")) second.push_back(all[i]["event"]);
     EXPECT_FALSE(Has(second, "register"));
     EXPECT_TRUE(Has(second, "app_start"));
+    EXPECT_EQ(loaded(firstRun), (std::vector<std::string>{R"({"is_first":false})"}));
     fs::remove_all(dir);
 }
 
