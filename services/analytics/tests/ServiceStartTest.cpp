@@ -25,7 +25,7 @@ class ServiceStartTest : public AnalyticsFixture {
   protected:
     // Pumps frames until the network-time answer is in (the query runs on its own thread).
     void AwaitServerTime() {
-        for (int i = 0; i < 2000 && !SettingsStore::HasKey("firstOpenTimeServer"); ++i) {
+        for (int i = 0; i < 6000 && !SettingsStore::HasKey("firstOpenTimeServer"); ++i) {
             NextFrame();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -97,17 +97,18 @@ struct TimeCase {
     const char* what;
     std::string date;  // the server's Date header; empty: none
     double stallSeconds;
+    long timeoutMs;
     bool expectServer;
 };
 
 TEST_F(ServiceStartTest, NetworkTimeComesFromTheDateHeaderOrElseTheDevice) {
     ASSERT_TRUE(ctx.GetClock().SetNowFromText("2026-05-05 10:00:00"));
     const std::vector<TimeCase> cases = {
-        {"a good date", "Tue, 15 Nov 1994 08:12:31 GMT", 0, true},
-        {"the old RFC 850 form", "Tuesday, 15-Nov-94 08:12:31 GMT", 0, true},
-        {"no date", "", 0, false},
-        {"not a date", "soon", 0, false},
-        {"no answer in time", "Tue, 15 Nov 1994 08:12:31 GMT", 3, false},
+        {"a good date", "Tue, 15 Nov 1994 08:12:31 GMT", 0, 15000, true},
+        {"the old RFC 850 form", "Tuesday, 15-Nov-94 08:12:31 GMT", 0, 15000, true},
+        {"no date", "", 0, 15000, false},
+        {"not a date", "soon", 0, 15000, false},
+        {"no answer in time", "Tue, 15 Nov 1994 08:12:31 GMT", 2, 300, false},
     };
     for (const TimeCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,7 +123,7 @@ TEST_F(ServiceStartTest, NetworkTimeComesFromTheDateHeaderOrElseTheDevice) {
         });
         const int port = server.bind_to_any_port("127.0.0.1");
         std::thread serving([&] { server.listen_after_bind(); });
-        LogMgr::SetNetworkTime("http://127.0.0.1:" + std::to_string(port) + "/", 500);
+        LogMgr::SetNetworkTime("http://127.0.0.1:" + std::to_string(port) + "/", c.timeoutMs);
         LogMgr::Init();
         EXPECT_FALSE(SettingsStore::HasKey("firstOpenTimeServer"));  // the query does not hold up the start
         AwaitServerTime();

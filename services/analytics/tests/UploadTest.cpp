@@ -50,8 +50,9 @@ class UploadTest : public ::testing::Test {
         o.url = url;
         o.token = "test-token-7c1";
         o.flushSeconds = 0.05;
-        o.timeoutMs = 400;
-        o.connectTimeoutMs = 400;
+        // Generous: a loaded machine must not turn a good answer into a retry.
+        o.timeoutMs = 15000;
+        o.connectTimeoutMs = 15000;
         o.firstRetrySeconds = 0.05;
         o.maxRetrySeconds = 0.2;
         return o;
@@ -125,14 +126,16 @@ TEST_F(UploadTest, ManyEventsGoInBatchesOfAFewHundredAndAreAcknowledged) {
 struct FailureCase {
     const char* what;
     std::function<void(LoopbackCollector&)> arrange;
+    long timeoutMs;
 };
 
 TEST_F(UploadTest, AFailedOrStalledBatchIsSentAgainWithTheSameIds) {
     const std::vector<FailureCase> cases = {
-        {"server error", [](LoopbackCollector& c) { c.FailWith({500}); }},
-        {"two errors", [](LoopbackCollector& c) { c.FailWith({503, 500}); }},
-        {"not found", [](LoopbackCollector& c) { c.FailWith({404}); }},
-        {"stalled server", [](LoopbackCollector& c) { c.Stall(1, 5.0); }},
+        {"server error", [](LoopbackCollector& c) { c.FailWith({500}); }, 15000},
+        {"two errors", [](LoopbackCollector& c) { c.FailWith({503, 500}); }, 15000},
+        {"not found", [](LoopbackCollector& c) { c.FailWith({404}); }, 15000},
+        // No answer within the time-out: given up and sent again.
+        {"stalled server", [](LoopbackCollector& c) { c.Stall(1, 30.0); }, 300},
     };
     int sent = 0;
     for (const FailureCase& c : cases) {
@@ -141,7 +144,9 @@ TEST_F(UploadTest, AFailedOrStalledBatchIsSentAgainWithTheSameIds) {
         c.arrange(collector);
         for (int i = 0; i < 5; ++i) LogMgr::PrayPass(sent + i);
         sent += 5;
-        AnalyticsUploader uploader(Journals(), Fast(collector.Url()));
+        AnalyticsUploadOptions options = Fast(collector.Url());
+        options.timeoutMs = c.timeoutMs;
+        AnalyticsUploader uploader(Journals(), options);
         ASSERT_TRUE(collector.WaitUntil([&] { return TdaJournal()->Acknowledged() == static_cast<std::uint64_t>(sent); }));
         const auto batches = collector.Batches();
         ASSERT_GE(batches.size(), 2u);
