@@ -7,6 +7,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "ui/UIMgr.h"
+#include "ui/UIUtil.h"
 
 namespace ui {
 namespace {
@@ -78,6 +79,11 @@ std::optional<Script> Script::Parse(const std::string& text, std::string& error)
             if (args.size() != 2 || !ParseInt(args[0], c.id) || !ParseInt(args[1], c.count))
                 return fail("expect-bag ID N: two whole numbers expected");
             c.kind = K::ExpectBag;
+        } else if (cmd == "answer") {
+            if (args.size() != 1 || (args[0] != "right" && args[0] != "wrong")) return fail("answer right|wrong expected");
+            c.kind = K::Answer;
+            c.a = args[0];
+            c.seconds = 10;
         } else if (cmd == "quit") {
             if (!args.empty()) return fail("quit takes no argument");
             c.kind = K::Quit;
@@ -157,6 +163,28 @@ bool ScriptRunner::Run(const ScriptCommand& c, double dt, bool& wait) {
             engine::GameObject* o = FindUIPath(c.a);
             if (!o || !o->ActiveInHierarchy()) {
                 Fail(c, o ? "not shown" : "not found");
+                return false;
+            }
+            auto& rt = o->Rect();
+            engine::EventSystem::Current().Tap(rt.LocalToWorld(rt.LocalRect().Center()), 0);
+            return true;
+        }
+        case K::Answer: {
+            // An option tapped while an animation holds input would be dropped: wait for it.
+            if (UIUtil::IsInputLocked()) {
+                waited_ += dt;
+                if (waited_ >= c.seconds) {
+                    Fail(c, "input stayed locked");
+                    return false;
+                }
+                wait = true;
+                return true;
+            }
+            std::string why = "no question screen";
+            std::string path = hooks_.answerTarget ? hooks_.answerTarget(c.a == "right", why) : std::string();
+            engine::GameObject* o = path.empty() ? nullptr : FindUIPath(path);
+            if (!o || !o->ActiveInHierarchy()) {
+                Fail(c, path.empty() ? why : path + " not shown");
                 return false;
             }
             auto& rt = o->Rect();

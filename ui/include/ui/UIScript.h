@@ -10,6 +10,8 @@
 //   expect-text PATH TEXT  the label at PATH reads TEXT (the rest of the line; quotes optional)
 //   expect-bag ID N        the bag holds N of item ID
 //   screenshot FILE        save the frame as PNG
+//   answer right|wrong     tap the shown option of the open question whose text is (or is not)
+//                          its answer; waits up to 10 s for input to be live first
 //   quit                   end with exit code 0
 // Blank lines and lines starting with # are skipped. A failed command ends the run with the
 // line and the reason.
@@ -27,7 +29,7 @@ class GameObject;
 namespace ui {
 
 struct ScriptCommand {
-    enum class Kind { Wait, WaitPanel, Tap, ExpectPanel, ExpectNoPanel, ExpectText, ExpectBag, Screenshot, Quit };
+    enum class Kind { Wait, WaitPanel, Tap, ExpectPanel, ExpectNoPanel, ExpectText, ExpectBag, Screenshot, Answer, Quit };
     Kind kind = Kind::Wait;
     int line = 0;
     std::string text;  // the line as written
@@ -53,6 +55,9 @@ public:
         std::function<std::optional<int>(int id)> bagCount;
         // Saves the frame; false with the reason.
         std::function<bool(const std::string& file, std::string& error)> screenshot;
+        // The path ("Panel/path") of the shown option that answers the open question right (or
+        // wrong); empty with the reason when there is none. Installed by the quiz screens.
+        std::function<std::string(bool right, std::string& error)> answerTarget;
         // The script ended: 0 passed (or quit), 1 failed.
         std::function<void(int code)> finished;
     };
