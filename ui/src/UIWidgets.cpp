@@ -80,11 +80,22 @@ UIText& UIText::SetRaycastTarget(bool on) {
 
 UIImage::UIImage(engine::GameObject& go) : UIComponent(go), img_(go.GetComponent<engine::Image>()) {}
 
+std::string SpriteAssetPath(const std::string& path) {
+    std::string full = path.rfind("Assets/", 0) == 0 ? path : kSpritePath + path;
+    // Pictures are named without their kind, as screens name them ("Common/imgHeart1"): the
+    // drawn shapes are SVG, the generated banners PNG.
+    const auto slash = full.find_last_of('/');
+    if (full.find('.', slash == std::string::npos ? 0 : slash) != std::string::npos) return full;
+    for (const char* ext : {".svg", ".png"})
+        if (content::ResMgr::HasAsset(full + ext)) return full + ext;
+    return full;
+}
+
 UIImage& UIImage::SetSprite(const std::string& path, bool nativeSize) {
     auto* i = img();
     if (!i) return *this;
     engine::ComponentRef<engine::Image> ref = img_;
-    content::ResMgr::Load<engine::Sprite>(kSpritePath + path, [ref, nativeSize](std::shared_ptr<engine::Sprite> sprite) {
+    content::ResMgr::Load<engine::Sprite>(SpriteAssetPath(path), [ref, nativeSize](std::shared_ptr<engine::Sprite> sprite) {
         auto* image = ref.Get();
         if (!sprite || !image) return;
         image->SetSprite(std::move(sprite));

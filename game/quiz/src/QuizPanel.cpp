@@ -12,6 +12,8 @@
 #include "content/CfgMgr.h"
 #include "content/ResMgr.h"
 #include "engine/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
 #include "frame/BaseUtil.h"
@@ -66,6 +68,24 @@ std::string QuizPanel::OptionText(int i) const {
 }
 
 bool QuizPanel::OptionVisible(int i) const { return i >= 1 && i <= 4 && btnOption[i] && btnOption[i]->GetActive(); }
+
+namespace {
+
+// Alpha of a widget as its fades see it: its canvas group (the whole button with its label)
+// when it has one, else its own picture or text.
+void SetAlpha(ui::UIComponent& w, float alpha) {
+    if (auto* group = w.GetComponent<engine::CanvasGroup>()) {
+        group->alpha = alpha;
+        return;
+    }
+    if (auto* g = w.GetComponent<engine::Graphic>()) {
+        engine::Color c = g->GetColor();
+        c.a = alpha;
+        g->SetColor(c);
+    }
+}
+
+}  // namespace
 
 void QuizPanel::GetUIAndRes() {
     UIPanel::GetUIAndRes();
@@ -185,31 +205,31 @@ void QuizPanel::ShowQuestion() {
     if (lgOptions) {
         lgOptions->SetSpacing(count == 2 ? 50.f : count == 3 ? 30.f : 20.f);
         ui::UIUtil::RefreshLayoutImmediately(*lgOptions);
-        if (auto* lg = lgOptions->lg()) lg->enabled = false;
+        if (auto* lg = lgOptions->lg()) lg->SetEnabled(false);
     }
 
     SoundMgr::PlaySound("answershow");
     auto seq = Sequence();
     if (imgBanner) {
-        imgBanner->SetColor(engine::Color{1, 1, 1, 1}, 0.f);
+        SetAlpha(*imgBanner, 0.f);
         seq->Join(TwnFade(*imgBanner, 1.f, 0.4f));
     }
     if (txtQuqestion) {
-        txtQuqestion->SetColor(last ? "#5b1e00" : "#185494", 0.f);
+        SetAlpha(*txtQuqestion, 0.f);
         auto fadeText = TwnFade(*txtQuqestion, 1.f, 0.4f);
         if (IsNormal() && p && p->queIdx == 1)
             fadeText->OnComplete([] { frame::BaseUtil::StartCoroutine(content::ResMgr::Cleanup(true)); });
         seq->Join(fadeText);
     }
     if (btnHint) {
-        btnHint->SetColor(btnHint->uiImg() ? btnHint->uiImg()->img()->color : engine::Color{1, 1, 1, 1}, 0.f);
+        SetAlpha(*btnHint, 0.f);
         auto fadeHint = TwnFade(*btnHint, 1.f, 0.3f);
         fadeHint->SetDelay(2.f);
         seq->Join(fadeHint);
     }
     for (int j = 1; j <= count; ++j) {
         if (!btnOption[j]) continue;
-        btnOption[j]->SetColor(engine::Color{1, 1, 1, 1}, 0.f);
+        SetAlpha(*btnOption[j], 0.f);
         auto fade = TwnFade(*btnOption[j], 1.f, 0.3f);
         fade->SetDelay(0.2f);
         seq->Join(fade);

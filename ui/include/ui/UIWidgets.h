@@ -17,6 +17,10 @@ namespace ui {
 // The picture folder that short sprite paths are relative to.
 inline constexpr const char* kSpritePath = "Assets/App/Sprite/";
 
+// The asset path of a picture named by screens: relative to kSpritePath unless it starts with
+// "Assets/", and without its extension (".svg" or ".png", whichever exists) when it has none.
+std::string SpriteAssetPath(const std::string& path);
+
 // "#rrggbb" / "#rrggbbaa"; empty keeps `current`; an unparsable string keeps it too.
 engine::Color ParseColor(const std::string& html, engine::Color current);
 engine::Color WithOptionalAlpha(engine::Color c, std::optional<float> alpha);
