@@ -14,7 +14,7 @@
 #include "content/ResMgr.h"
 #include "engine/platform/SettingsStore.h"
 #include "frame/BaseUtil.h"
-#include "frame/SceneMgr.h"
+#include "common/scene/SceneMgr.h"
 #include "player/Bag.h"
 #include "player/Role.h"
 #include "quiz/HeratSubC.h"
@@ -83,18 +83,18 @@ void BattlePanel::OnCreate() {
     }
     // Opened by the scene at start-up: stay hidden until the loading screen has closed.
     Hide();
-    frame::SceneMgr::AddComplete({this, &BattlePanel::OnSceneComplete});
+    common::SceneMgr::AddComplete({this, &BattlePanel::OnSceneComplete});
     listeningScene_ = true;
-    frame::SceneMgr::OnProcess(-1);
+    common::SceneMgr::OnProcess(-1);
 }
 
-void BattlePanel::OnSceneComplete(const frame::SceneMgr::CompleteData&) {
+void BattlePanel::OnSceneComplete(const common::SceneMgr::CompleteData&) {
     StopListeningScene();
     OnSceneReady();
 }
 
 void BattlePanel::StopListeningScene() {
-    if (listeningScene_) frame::SceneMgr::RemoveComplete({this, &BattlePanel::OnSceneComplete});
+    if (listeningScene_) common::SceneMgr::RemoveComplete({this, &BattlePanel::OnSceneComplete});
     listeningScene_ = false;
 }
 

@@ -6,7 +6,7 @@
 namespace quiz {
 
 std::string HeartPanel::FormatRemain(long long seconds) {
-    std::string hms = frame::BaseUtil::GetRemainTime(seconds < 0 ? 0 : seconds, "HMS", true);
+    std::string hms = frame::BaseUtil::GetRemainTime(seconds < 0 ? 0 : seconds, "HMS", false);
     std::string out;
     for (char c : hms) {
         if (c == ':') out += " : ";

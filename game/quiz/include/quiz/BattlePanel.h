@@ -7,7 +7,7 @@
 
 #include "cfg/LevelConfig.h"
 #include "common/screens/BattlePanelParams.h"
-#include "frame/SceneMgr.h"
+#include "common/scene/SceneMgr.h"
 #include "ui/UIControls.h"
 #include "ui/UIPanel.h"
 
@@ -48,7 +48,7 @@ private:
     void OnPass();
     void OnFail(const std::string& lossType);
     void OnWrongOption();
-    void OnSceneComplete(const frame::SceneMgr::CompleteData&);
+    void OnSceneComplete(const common::SceneMgr::CompleteData&);
     void StopListeningScene();
 
     const cfg::LevelConfig* lvData = nullptr;

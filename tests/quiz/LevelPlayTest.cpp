@@ -1,0 +1,272 @@
+// A level played on the real game: the level screen, the quiz screen, revives, hints, banners
+// and the level's end, driven by taps as a player would.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "GameHarness.h"
+#include "common/AppUtil.h"
+#include "content/CfgMgr.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/ui/Image.h"
+#include "player/Bag.h"
+#include "player/Role.h"
+#include "quiz/BattlePanel.h"
+#include "quiz/QuizOpeners.h"
+#include "quiz/QuizPanel.h"
+#include "ui/UIMgr.h"
+#include "ui/UIUtil.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LevelPlayTest : public harness::GameTest {
+protected:
+    // The first start goes straight into level 1's screen.
+    void BootIntoLevel() {
+        Boot();
+        ASSERT_TRUE(WaitForPanel("BattlePanel"));
+        ASSERT_TRUE(WaitUntil([] { return !ui::UIUtil::IsInputLocked(); }));
+    }
+    // Opens the level screen of the player's current level, as Play on the main screen does.
+    void EnterLevel() {
+        if (auto* open = ui::UIMgr::GetPanel<quiz::BattlePanel>()) open->Close();
+        Frames(2);
+        common::AppUtil::EnterBattle();
+        ASSERT_TRUE(WaitForPanel("BattlePanel"));
+        ASSERT_TRUE(WaitUntil([] { return !ui::UIUtil::IsInputLocked(); }));
+    }
+    quiz::QuizPanel* Quiz() const { return ui::UIMgr::GetPanel<quiz::QuizPanel>(); }
+    // Taps Play and waits for the question to be shown and answerable.
+    void OpenQuestion() {
+        ASSERT_TRUE(Tap("BattlePanel/btnPlay"));
+        ASSERT_TRUE(WaitForPanel("QuizPanel"));
+        ASSERT_TRUE(WaitUntil([] { return !ui::UIUtil::IsInputLocked(); }));
+    }
+    void Answer(bool right) {
+        std::string why;
+        std::string path = quiz::AnswerTarget(right, why);
+        ASSERT_FALSE(path.empty()) << why;
+        ASSERT_TRUE(Tap(path));
+    }
+    int VisibleOptions() const {
+        int n = 0;
+        for (int i = 1; i <= 4; ++i) n += Quiz() && Quiz()->OptionVisible(i) ? 1 : 0;
+        return n;
+    }
+    bool InputLive(double s = 5) {
+        return WaitUntil([] { return !ui::UIUtil::IsInputLocked(); }, s);
+    }
+};
+
+TEST_F(LevelPlayTest, AFreshPlayerWinsLevelOneByAnsweringEveryQuestion) {
+    BootIntoLevel();
+    auto* battle = ui::UIMgr::GetPanel<quiz::BattlePanel>();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(TextAt("BattlePanel/txtLv"), "LEVEL 1");
+    EXPECT_EQ(TextAt("BattlePanel/txtPlay"), "START QUIZ");
+    const int n = battle->QuizNum();
+    ASSERT_EQ(n, content::CfgMgr::Tables().TbLevelConfig().Get(1).QuizNum);
+    for (int q = 1; q <= n; ++q) {
+        // The first question of the very first start is shown at once, without Play.
+        if (q > 1) OpenQuestion();
+        else ASSERT_TRUE(WaitForPanel("QuizPanel")) << "level 1 opens its first question by itself";
+        ASSERT_TRUE(InputLive());
+        EXPECT_EQ(Quiz()->QuestionId(), Role::Instance().GetLvFirstQuesId(q));
+        Answer(true);
+        ASSERT_TRUE(WaitForNoPanel("QuizPanel"));
+        ASSERT_TRUE(InputLive());
+        EXPECT_EQ(battle->QueIdx(), q + 1);
+        EXPECT_EQ(TextAt("BattlePanel/txtPlay"), q == n ? "AMEN" : "NEXT QUESTION");
+    }
+    ASSERT_TRUE(Tap("BattlePanel/btnPlay"));
+    Frames(2);
+    EXPECT_EQ(Role::Instance().CurLv(), 2);
+    EXPECT_FALSE(PanelOpen("BattlePanel"));
+}
+
+TEST_F(LevelPlayTest, AWrongAnswerRevivesWithTheHeartThenWithGemsAndDecliningEndsTheLevel) {
+    BootIntoLevel();
+    ASSERT_TRUE(WaitForPanel("QuizPanel"));
+    ASSERT_TRUE(InputLive());
+    ASSERT_TRUE(Role::Instance().HaveHeart());
+    const int shown = VisibleOptions();
+    ASSERT_GE(shown, 3);
+
+    Answer(false);
+    ASSERT_TRUE(WaitForPanel("RebirthHeartPanel"));
+    ASSERT_TRUE(Tap("RebirthHeartPanel/btnUse"));
+    EXPECT_FALSE(Role::Instance().HaveHeart());
+    ASSERT_TRUE(WaitUntil([&] { return VisibleOptions() == shown - 1; }, 5)) << "the revive removes the wrong option";
+    ASSERT_TRUE(InputLive());
+
+    // No heart left: the gem revive, paid with 60 gems.
+    const int gems = Bag::Instance().Get(2);
+    Answer(false);
+    ASSERT_TRUE(WaitForPanel("RebirthDiamondPanel"));
+    ASSERT_TRUE(InputLive());
+    ASSERT_TRUE(Tap("RebirthDiamondPanel/btnContinue"));
+    EXPECT_EQ(Bag::Instance().Get(2), gems - 60);
+    ASSERT_TRUE(WaitForNoPanel("RebirthDiamondPanel"));
+    ASSERT_TRUE(WaitUntil([&] { return VisibleOptions() == shown - 2; }, 5));
+    ASSERT_TRUE(InputLive());
+
+    if (VisibleOptions() > 1) {
+        Answer(false);
+        ASSERT_TRUE(WaitForPanel("RebirthDiamondPanel"));
+        ASSERT_TRUE(InputLive());
+        Role::Instance().SetCurLvWinStreak(3);
+        ASSERT_TRUE(Tap("RebirthDiamondPanel/btnClose"));
+        Frames(2);
+        EXPECT_FALSE(PanelOpen("QuizPanel"));
+        EXPECT_FALSE(PanelOpen("BattlePanel")) << "declining ends the level";
+        EXPECT_EQ(Role::Instance().CurLvWinStreak(), 0);
+        EXPECT_EQ(Role::Instance().CurLv(), 1);
+    }
+}
+
+TEST_F(LevelPlayTest, TheHintIsFreeOnTheFirstLevelsAndCostsFortyGemsFromLevelFour) {
+    BootIntoLevel();
+    ASSERT_TRUE(WaitForPanel("QuizPanel"));
+    ASSERT_TRUE(InputLive());
+    EXPECT_EQ(TextAt("QuizPanel/txtHintCost"), "FREE");
+    const int gems = Bag::Instance().Get(2);
+    int before = VisibleOptions();
+    ASSERT_TRUE(Tap("QuizPanel/btnHint"));
+    ASSERT_TRUE(InputLive());
+    EXPECT_EQ(VisibleOptions(), before - 1);
+    EXPECT_EQ(Bag::Instance().Get(2), gems);
+    EXPECT_FALSE(Find("QuizPanel/btnHint")->ActiveInHierarchy()) << "one hint per question";
+
+    Role::Instance().SetCurLv(4);
+    EnterLevel();
+    OpenQuestion();
+    EXPECT_EQ(TextAt("QuizPanel/txtHintCost"), "40");
+    before = VisibleOptions();
+    ASSERT_TRUE(Tap("QuizPanel/btnHint"));
+    EXPECT_EQ(Bag::Instance().Get(2), gems - 40);
+    ASSERT_TRUE(WaitUntil([&] { return VisibleOptions() == before - 1; }, 5));
+}
+
+TEST_F(LevelPlayTest, WithTooFewGemsTheHintRemovesNothingAndTakesNothing) {
+    BootIntoLevel();
+    Role::Instance().SetCurLv(4);
+    Bag::Instance().Set(2, 39);
+    EnterLevel();
+    OpenQuestion();
+    const int before = VisibleOptions();
+    ASSERT_TRUE(Tap("QuizPanel/btnHint"));
+    Frames(30);
+    EXPECT_EQ(VisibleOptions(), before);
+    EXPECT_EQ(Bag::Instance().Get(2), 39);
+    EXPECT_TRUE(log.Contains("Not enough gems") || PanelOpen("CommonTipPanel"));
+}
+
+TEST_F(LevelPlayTest, ALevelPastTheLastRowOfTheLevelTablePlaysWithTheLastRow) {
+    BootIntoLevel();
+    const auto& rows = content::CfgMgr::Tables().TbLevelConfig().DataList();
+    ASSERT_FALSE(rows.empty());
+    Role::Instance().SetCurLv(rows.back().Id + 50);
+    EnterLevel();
+    auto* battle = ui::UIMgr::GetPanel<quiz::BattlePanel>();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->QuizNum(), rows.back().QuizNum);
+    OpenQuestion();
+    EXPECT_GT(Quiz()->QuestionId(), 0);
+    Answer(true);
+    ASSERT_TRUE(WaitForNoPanel("QuizPanel"));
+    EXPECT_EQ(battle->QueIdx(), 2);
+}
+
+// Question banners: packaged pictures up to id 200, downloaded files above, the text alone when
+// the file is missing.
+TEST_F(LevelPlayTest, BannersComeFromThePackageFromADownloadedFileOrAreLeftOut) {
+    BootIntoLevel();
+    ASSERT_TRUE(WaitForPanel("QuizPanel"));
+    ASSERT_TRUE(InputLive());
+    EXPECT_TRUE(Find("QuizPanel/imgBanner")->ActiveInHierarchy());
+    Quiz()->Close();
+    Frames(2);
+
+    auto openQuestion = [&](int id) {
+        auto p = std::make_shared<quiz::QuizPanel::Params>();
+        p->id = id;
+        p->queIdx = 2;
+        ASSERT_NE(ui::UIMgr::CreatePanel<quiz::QuizPanel>(p), nullptr);
+        ASSERT_TRUE(InputLive());
+    };
+    const int missing = 250;
+    openQuestion(missing);
+    EXPECT_TRUE(log.Contains("题目banner图不存在,path=")) << "a missing file is logged";
+    EXPECT_FALSE(Find("QuizPanel/imgBanner")->ActiveInHierarchy());
+    Quiz()->Close();
+    Frames(2);
+
+    // A downloaded banner: a real PNG from the package's own banners, put where the archive
+    // unpacks.
+    const fs::path source = fs::path(LAMPLIGHT_GENERATED_DIR) / "Assets/App/Sprite/QuesBg/1.png";
+    ASSERT_TRUE(fs::exists(source)) << source;
+    const fs::path target = fs::path(engine::platform::PersistentDataPath()) / "QueBanner" / "3" / "250.png";
+    fs::create_directories(target.parent_path());
+    fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+    openQuestion(missing);
+    auto* banner = Find("QuizPanel/imgBanner");
+    EXPECT_TRUE(banner->ActiveInHierarchy());
+    auto* image = banner->GetComponent<engine::Image>();
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->GetSprite(), nullptr);
+    EXPECT_EQ(image->GetSprite()->Path(), "BannerTex_250");
+}
+
+// Closing a screen in the middle of its animations: nothing of it runs afterwards and input is
+// not left locked.
+TEST_F(LevelPlayTest, AQuizScreenClosedMidAnimationLeavesNoLockAndNoCallback) {
+    BootIntoLevel();
+    ASSERT_TRUE(WaitForPanel("QuizPanel"));
+    ASSERT_TRUE(InputLive());
+    Quiz()->Close();
+    Frames(2);
+    ui::UIMgr::GetPanel<quiz::BattlePanel>()->Close();
+    Frames(2);
+
+    int reported = 0;
+    for (double cut : {0.1, 1.2}) {  // while the question fades in; while the answer is judged
+        auto p = std::make_shared<quiz::QuizPanel::Params>();
+        p->id = 5;
+        p->queIdx = 1;
+        p->successCb = [&](int) { ++reported; };
+        p->failCb = [&](const std::string&) { ++reported; };
+        ASSERT_NE(ui::UIMgr::CreatePanel<quiz::QuizPanel>(p), nullptr);
+        if (cut > 1) {
+            ASSERT_TRUE(InputLive());
+            Answer(true);
+            Seconds(0.5);
+        } else {
+            Seconds(cut);
+            EXPECT_TRUE(ui::UIUtil::IsInputLocked());
+        }
+        Quiz()->Close();
+        Seconds(3);
+        EXPECT_FALSE(ui::UIUtil::IsInputLocked()) << "cut at " << cut;
+    }
+    EXPECT_EQ(reported, 0);
+}
+
+TEST_F(LevelPlayTest, TheHeartPanelCountsDownFromThreeHoursAfterTheHeartIsUsed) {
+    BootIntoLevel();
+    Role::Instance().UseHeart();
+    ASSERT_TRUE(Tap("BattlePanel/nodeHeart/HeartSubC/btnHeart") || Tap("BattlePanel/btnHeart"));
+    ASSERT_TRUE(WaitForPanel("HeartPanel"));
+    EXPECT_EQ(TextAt("HeartPanel/txtTime"), "03 : 00 : 00");
+    AdvanceTime(3);
+    Seconds(1.1);
+    EXPECT_EQ(TextAt("HeartPanel/txtTime"), "02 : 59 : 57");
+    AdvanceTime(3 * 3600);
+    Seconds(1.5);
+    EXPECT_TRUE(Role::Instance().HaveHeart());
+    EXPECT_FALSE(Find("HeartPanel/nodeCD")->ActiveInHierarchy());
+}
+
+}  // namespace
