@@ -6,6 +6,7 @@
 #include "common/scene/MainScene.h"
 #include "common/scene/SceneMgr.h"
 #include "content/ResMgr.h"
+#include "quiz/QuizOpeners.h"
 #include "engine/Context.h"
 #include "ui/UIMgr.h"
 
@@ -44,6 +45,7 @@ void GameEnter::Enter() {
 void GameEnter::InstallOpeners() {
     // Each screen that a lower folder opens installs its opener here, one line each:
     //     common::opener::MainPanel.Install<MainPanel>();
+    quiz::InstallQuizScreens();
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 
 #include "engine/App.h"
 #include "player/Bag.h"
+#include "quiz/QuizOpeners.h"
 #include "ui/UIScript.h"
 
 namespace app {
@@ -28,6 +29,7 @@ std::unique_ptr<ui::ScriptRunner> StartScript(engine::App& app, const std::strin
     hooks.screenshot = [&app](const std::string& png, std::string& why) {
         return app.HasDisplay() && app.GetDisplay().SavePng(png, why);
     };
+    hooks.answerTarget = quiz::AnswerTarget;
     hooks.bagCount = [](int id) -> std::optional<int> { return Bag::Instance().Get(id); };
     auto runner = std::make_unique<ui::ScriptRunner>(std::move(*script), std::move(hooks));
     ui::ScriptRunner* raw = runner.get();
