@@ -12,6 +12,7 @@
 #include "engine/ui/UIRuntime.h"
 #include "frame/GameManager.h"
 #include "ui/UIMgr.h"
+#include "ui/UIScript.h"
 
 namespace harness {
 
@@ -122,11 +123,8 @@ std::vector<std::string> GameTest::OpenPanels() const {
 }
 
 engine::GameObject* GameTest::Find(const std::string& panelPath) const {
-    const auto slash = panelPath.find('/');
-    ui::UIPanel* panel = ui::UIMgr::GetPanelByName(panelPath.substr(0, slash));
-    if (!panel || !panel->gameObject()) return nullptr;
-    if (slash == std::string::npos) return panel->gameObject();
-    return panel->gameObject()->Find(panelPath.substr(slash + 1));
+    // The same paths as input scripts: a bare widget name is also looked for below the panel.
+    return ui::FindUIPath(panelPath);
 }
 
 bool GameTest::Tap(const std::string& panelPath) {

@@ -9,10 +9,12 @@
 #include "common/AppUtil.h"
 #include "content/CfgMgr.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "player/Bag.h"
 #include "player/Role.h"
 #include "quiz/BattlePanel.h"
+#include "quiz/HeartPanel.h"
 #include "quiz/QuizOpeners.h"
 #include "quiz/QuizPanel.h"
 #include "ui/UIMgr.h"
@@ -26,13 +28,20 @@ class LevelPlayTest : public harness::GameTest {
 protected:
     // The first start goes straight into level 1's screen.
     void BootIntoLevel() {
-        Boot();
+        BootOptions options;
+        options.width = 270;  // a small frame: every frame is drawn
+        options.height = 480;
+        Boot(options);
         ASSERT_TRUE(WaitForPanel("BattlePanel"));
+        // The loading screen completes its bar and closes; then level 1 shows its first question.
+        ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
+        ASSERT_TRUE(WaitForPanel("QuizPanel"));
         ASSERT_TRUE(WaitUntil([] { return !ui::UIUtil::IsInputLocked(); }));
     }
     // Opens the level screen of the player's current level, as Play on the main screen does.
     void EnterLevel() {
-        if (auto* open = ui::UIMgr::GetPanel<quiz::BattlePanel>()) open->Close();
+        ui::UIMgr::ClearAll();  // whatever the first start left open
+        engine::SettingsStore::SetInt("EnterPrayGuide", 1);  // the prayer guide has been seen
         Frames(2);
         common::AppUtil::EnterBattle();
         ASSERT_TRUE(WaitForPanel("BattlePanel"));
@@ -75,6 +84,12 @@ TEST_F(LevelPlayTest, AFreshPlayerWinsLevelOneByAnsweringEveryQuestion) {
         else ASSERT_TRUE(WaitForPanel("QuizPanel")) << "level 1 opens its first question by itself";
         ASSERT_TRUE(InputLive());
         EXPECT_EQ(Quiz()->QuestionId(), Role::Instance().GetLvFirstQuesId(q));
+        if (PanelOpen("CommonGuidePanel")) {
+            // Level 1's third question points at the hint first; only the hint can be tapped.
+            ASSERT_TRUE(Tap("CommonGuidePanel/btnHint"));
+            ASSERT_TRUE(WaitForNoPanel("CommonGuidePanel"));
+            ASSERT_TRUE(InputLive());
+        }
         Answer(true);
         ASSERT_TRUE(WaitForNoPanel("QuizPanel"));
         ASSERT_TRUE(InputLive());
@@ -98,6 +113,7 @@ TEST_F(LevelPlayTest, AWrongAnswerRevivesWithTheHeartThenWithGemsAndDecliningEnd
     Answer(false);
     ASSERT_TRUE(WaitForPanel("RebirthHeartPanel"));
     ASSERT_TRUE(Tap("RebirthHeartPanel/btnUse"));
+    Frames(1);
     EXPECT_FALSE(Role::Instance().HaveHeart());
     ASSERT_TRUE(WaitUntil([&] { return VisibleOptions() == shown - 1; }, 5)) << "the revive removes the wrong option";
     ASSERT_TRUE(InputLive());
@@ -112,6 +128,19 @@ TEST_F(LevelPlayTest, AWrongAnswerRevivesWithTheHeartThenWithGemsAndDecliningEnd
     ASSERT_TRUE(WaitForNoPanel("RebirthDiamondPanel"));
     ASSERT_TRUE(WaitUntil([&] { return VisibleOptions() == shown - 2; }, 5));
     ASSERT_TRUE(InputLive());
+
+    // After a paid revive the insight button appears; the first time, a guide points at it and
+    // only it can be pressed. It opens the question's explanation.
+    ASSERT_TRUE(PanelOpen("CommonGuidePanel") || (Find("QuizPanel/btnInsight") && Find("QuizPanel/btnInsight")->ActiveInHierarchy()));
+    if (PanelOpen("CommonGuidePanel")) {
+        ASSERT_TRUE(Tap("CommonGuidePanel/btnInsight"));
+        ASSERT_TRUE(WaitForPanel("InsightPanel"));
+        EXPECT_EQ(TextAt("InsightPanel/txtInsight"), common::AppUtil::GetQuestionConfig(Quiz()->QuestionId())->Describe);
+        ASSERT_TRUE(InputLive());
+        ASSERT_TRUE(Tap("InsightPanel/btnContinue"));
+        ASSERT_TRUE(WaitForNoPanel("InsightPanel"));
+        ASSERT_TRUE(InputLive());
+    }
 
     if (VisibleOptions() > 1) {
         Answer(false);
@@ -254,19 +283,25 @@ TEST_F(LevelPlayTest, AQuizScreenClosedMidAnimationLeavesNoLockAndNoCallback) {
     EXPECT_EQ(reported, 0);
 }
 
-TEST_F(LevelPlayTest, TheHeartPanelCountsDownFromThreeHoursAfterTheHeartIsUsed) {
+TEST_F(LevelPlayTest, TheHeartPanelCountsDownToTheHeartsReturnFromTheProfile) {
     BootIntoLevel();
     Role::Instance().UseHeart();
-    ASSERT_TRUE(Tap("BattlePanel/nodeHeart/HeartSubC/btnHeart") || Tap("BattlePanel/btnHeart"));
+    ASSERT_TRUE(Tap("QuizPanel/btnHeart"));
     ASSERT_TRUE(WaitForPanel("HeartPanel"));
-    EXPECT_EQ(TextAt("HeartPanel/txtTime"), "03 : 00 : 00");
-    AdvanceTime(3);
+    const int start = Role::Instance().GetHeartRestoreRemainTime();
+    EXPECT_GE(start, 10799);
+    EXPECT_EQ(TextAt("HeartPanel/txtTime"), quiz::HeartPanel::FormatRemain(start));
+    // A minute passes on the wall clock (the device slept): the next tick shows it.
+    AdvanceTime(60);
     Seconds(1.1);
-    EXPECT_EQ(TextAt("HeartPanel/txtTime"), "02 : 59 : 57");
+    const int later = Role::Instance().GetHeartRestoreRemainTime();
+    EXPECT_LE(later, start - 60);
+    EXPECT_EQ(TextAt("HeartPanel/txtTime"), quiz::HeartPanel::FormatRemain(later));
     AdvanceTime(3 * 3600);
     Seconds(1.5);
     EXPECT_TRUE(Role::Instance().HaveHeart());
     EXPECT_FALSE(Find("HeartPanel/nodeCD")->ActiveInHierarchy());
+    EXPECT_TRUE(Find("HeartPanel/txtHeartDes")->ActiveInHierarchy());
 }
 
 }  // namespace
