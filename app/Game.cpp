@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "GameEnter.h"
 #include "LogViewer.h"
 #include "StartFailure.h"
 #include "audio/SoundMgr.h"
@@ -52,6 +53,9 @@ StartChain& Game::Boot(Setup setup) {
     if (!onFailed) {
         onFailed = [](const StartChain::Step& step) { StartFailure::Tell(Game::BootApp(), step.name, step.reason); };
     }
+    // The screens' openers go in before the test's own, so a test can put a screen of its own
+    // in the place of a real one.
+    GameEnter::InstallOpeners();
     if (setup.beforeChain) setup.beforeChain();
     AddStartSteps(s.chain);
     s.chain.Start(nullptr, std::move(onFailed));

@@ -31,7 +31,6 @@ void GameEnter::SetAttributionStart(std::function<void()> start) { State().attri
 void GameEnter::Enter() {
     for (const std::string& path : CommonResPaths()) content::ResMgr::AddCommonResPath(path);
     if (State().attributionStart) State().attributionStart();
-    InstallOpeners();
 
     // The always-present pieces first, then the loading screen, which loads the scene.
     ui::UIMgr::CreatePanel<common::CommonFlyItemPanel>();

@@ -23,6 +23,8 @@ protected:
         Boot();
         ASSERT_TRUE(StartFailures().empty()) << StartFailures()[0];
         ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
+        // The first screen may still be animating in (level 1 shows its question at once).
+        ASSERT_TRUE(WaitUntil([] { return !ui::UIUtil::IsInputLocked(); }));
     }
     void Shot(const std::string& name) {
         if (const char* folder = std::getenv("LAMPLIGHT_SHOTS"); folder && *folder) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "GameHarness.h"
+#include "common/Openers.h"
 #include "TestScreens.h"
 #include "common/scene/MainScene.h"
 #include "common/scene/SceneMgr.h"
@@ -24,7 +25,13 @@ protected:
     void BootGame(bool withScreens) {
         BootOptions o;
         o.beforeChain = [this, withScreens] {
-            if (withScreens) shelltest::InstallFirstScreens();
+            if (withScreens) {
+                shelltest::InstallFirstScreens();
+            } else {
+                // No first screen at all: the real ones are taken out again.
+                common::opener::BattlePanel.Install(nullptr);
+                common::opener::MainPanel.Install(nullptr);
+            }
             common::SceneMgr::AddProcess(frame::EventCallback<common::SceneMgr::ProcessData>::Keyed(
                 this, [this](const common::SceneMgr::ProcessData& d) { progress.push_back(d.pgs); }));
         };
