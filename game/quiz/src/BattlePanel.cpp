@@ -22,6 +22,7 @@
 #include "quiz/QuizDebug.h"
 #include "quiz/QuizOpeners.h"
 #include "quiz/QuizPanel.h"
+#include "ui/BindingCheck.h"
 #include "ui/UIMgr.h"
 
 namespace quiz {
@@ -403,5 +404,7 @@ void BattlePanel::OnFail(const std::string& lossType) {
     ep->lv = Role::Instance().CurLv();
     opener::EndPanel.Open(ep);
 }
+
+LAMPLIGHT_CHECK_BINDINGS(BattlePanel);
 
 }  // namespace quiz

@@ -2,6 +2,7 @@
 
 
 #include "frame/BaseUtil.h"
+#include "ui/BindingCheck.h"
 
 namespace quiz {
 
@@ -63,5 +64,7 @@ void HeartPanel::StopCountdown() {
 }
 
 void HeartPanel::OnHeartChange(const Role::HeartChangeData&) { ShowState(); }
+
+LAMPLIGHT_CHECK_BINDINGS(HeartPanel);
 
 }  // namespace quiz

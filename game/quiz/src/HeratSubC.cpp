@@ -1,6 +1,7 @@
 #include "quiz/HeratSubC.h"
 
 #include "quiz/HeartPanel.h"
+#include "ui/BindingCheck.h"
 #include "ui/UIMgr.h"
 
 namespace quiz {
@@ -35,5 +36,7 @@ void HeratSubC::ShowState() {
 }
 
 void HeratSubC::OnHeartChange(const Role::HeartChangeData&) { ShowState(); }
+
+LAMPLIGHT_CHECK_BINDINGS(HeratSubC);
 
 }  // namespace quiz

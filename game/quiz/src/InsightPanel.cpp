@@ -9,6 +9,7 @@
 #include "engine/scene/Tweens.h"
 #include "player/AppUtil.h"
 #include "quiz/QuizPanel.h"
+#include "ui/BindingCheck.h"
 #include "ui/UIMgr.h"
 #include "ui/UIUtil.h"
 
@@ -66,5 +67,7 @@ void InsightPanel::OnCreate() {
 void InsightPanel::OnDestroy() {
     LogMgr::InsightTime(static_cast<float>(std::max(0.0, NowSeconds() - openTime_)));
 }
+
+LAMPLIGHT_CHECK_BINDINGS(InsightPanel);
 
 }  // namespace quiz

@@ -25,6 +25,7 @@
 #include "quiz/RebirthDiamondPanel.h"
 #include "quiz/RebirthHeartPanel.h"
 #include "engine/platform/SettingsStore.h"
+#include "ui/BindingCheck.h"
 #include "ui/UIMgr.h"
 #include "ui/UIUtil.h"
 
@@ -494,5 +495,7 @@ void QuizPanel::UseHint() {
         UnlockInput("UseHint");
     });
 }
+
+LAMPLIGHT_CHECK_BINDINGS(QuizPanel);
 
 }  // namespace quiz

@@ -10,6 +10,7 @@
 #include "player/Role.h"
 #include "quiz/LevelRow.h"
 #include "ui/UIUtil.h"
+#include "ui/BindingCheck.h"
 
 namespace quiz {
 namespace {
@@ -139,5 +140,7 @@ void RebirthDiamondPanel::Continue() {
     };
     AppUtil::ShowFlyItem(fly);
 }
+
+LAMPLIGHT_CHECK_BINDINGS(RebirthDiamondPanel);
 
 }  // namespace quiz

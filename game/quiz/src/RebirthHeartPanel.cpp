@@ -2,6 +2,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "player/Role.h"
+#include "ui/BindingCheck.h"
 
 namespace quiz {
 
@@ -34,5 +35,7 @@ void RebirthHeartPanel::Use() {
     });
     After(5.f, [this] { Close(); });
 }
+
+LAMPLIGHT_CHECK_BINDINGS(RebirthHeartPanel);
 
 }  // namespace quiz
