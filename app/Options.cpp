@@ -10,6 +10,8 @@ const char* Usage() {
            "                 [--data-dir DIR] [--env Develop|Beta|PreRelease|Release]\n"
            "                 [--now \"YYYY-MM-DD HH:MM:SS\"] [--editor] [--size WxH]\n"
            "                 [--preview LAYOUT] [--script FILE] [--analytics-url URL]\n"
+           "                 [--audio-out FILE.wav]\n"
+           "       lamplight --reminders [--now \"YYYY-MM-DD HH:MM:SS\"] [--data-dir DIR]\n"
            "       lamplight --download-banner K [--content-url URL] [--data-dir DIR]\n";
 }
 
@@ -108,6 +110,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             const char* v = value("a script file");
             if (!v) return std::nullopt;
             o.script = v;
+        } else if (arg == "--audio-out") {
+            const char* v = value("a WAV file name");
+            if (!v) return std::nullopt;
+            o.audioOut = v;
+            o.app.headless = true;  // the output follows the virtual clock
+        } else if (arg == "--reminders") {
+            o.reminders = true;
         } else if (arg == "--size") {
             const char* v = value("WxH");
             if (!v) return std::nullopt;

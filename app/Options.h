@@ -21,6 +21,8 @@ struct Options {
     int downloadBanner = 0;  // > 0: fetch and unpack that banner archive, then exit
     std::string contentUrl;  // replaces the build's content server address
     std::string analyticsUrl;  // replaces the build's analytics collector address
+    std::string audioOut;  // headless: the mixed sound of the run is written to this WAV file
+    bool reminders = false;  // print the reminder schedule and exit
 };
 
 // Parses argv; on a bad argument returns nullopt with the reason in error.

@@ -5,6 +5,7 @@
 #include "analytics/AnalyticsUpload.h"
 #include "ScriptMode.h"
 #include "Game.h"
+#include "audio/SoundMgr.h"
 #include "engine/App.h"
 #include "engine/Context.h"
 #include "engine/Log.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     // The services come up and the start-up chain begins; a failed step tells the player and
     // ends the run with 1.
     if (!options->analyticsUrl.empty()) analytics::SetCollectorUrl(options->analyticsUrl);
+    if (!options->audioOut.empty()) SoundMgr::SetAudioOut(options->audioOut);
     app::Game::Boot({options->game, &app, nullptr, nullptr});
 
     std::unique_ptr<ui::ScriptRunner> script;
@@ -100,5 +102,9 @@ int main(int argc, char** argv) {
 
     int code = app.Run();
     frame::GameManager::Instance().OnDestroy();
+    if (!SoundMgr::WriteAudioOut(error)) {
+        std::fprintf(stderr, "lamplight: --audio-out: %s\n", error.c_str());
+        if (code == 0) code = 1;
+    }
     return code;
 }
