@@ -12,6 +12,8 @@
 #include "analytics/SocialSdkMgr.h"
 #include "analytics/TDAMgr.h"
 #include "content/CfgMgr.h"
+#include "device/LocalNotifyMgr.h"
+#include "device/PermissionMgr.h"
 #include "content/ResMgr.h"
 #include "engine/Log.h"
 #include "frame/BaseUtil.h"
@@ -22,6 +24,10 @@ namespace {
 
 using Report = StartChain::Report;
 using Result = StartChain::Result;
+
+void Permissions(Report report) {
+    PermissionMgr::Init([report] { report(Result::Done()); });
+}
 
 void AssetPackages(Report report) {
     content::ResMgr::Initialize([report] { report(Result::Done()); },
@@ -74,6 +80,7 @@ void Entry(Report report) {
 }  // namespace
 
 void AddStartSteps(StartChain& chain) {
+    chain.Add("permissions", Permissions);
     chain.Add("asset packages", AssetPackages);
     chain.Add("game start", GameStart);
     chain.Add("tables", Tables);
@@ -85,6 +92,7 @@ void AddStartSteps(StartChain& chain) {
     chain.Add("SocialSdkMgr.Init", Instant(SocialSdkMgr::Init));
     chain.Add("LogMgr.Init", Instant(EventLogging));
     chain.Add("install referrer", Instant(InstallReferrerHelper::StartIfFirstRun));
+    chain.Add("LocalNotifyMgr.Init", Instant(LocalNotifyMgr::Init));
     chain.Add("game entry", Entry);
 }
 

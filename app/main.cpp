@@ -6,10 +6,13 @@
 #include "ScriptMode.h"
 #include "Game.h"
 #include "audio/SoundMgr.h"
+#include "device/LocalNotifyMgr.h"
 #include "engine/App.h"
 #include "engine/Context.h"
 #include "engine/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Notifications.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/prefab/Prefab.h"
 #include "engine/scene/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -28,6 +31,20 @@ int DownloadBanner(engine::App& app, int archive, const std::string& contentUrl)
     engine::Context::Current().Routines().Start(content::QueBanner::DownloadQueBanner(
         archive, AppUtil::QueBannerSetup(), [&app](bool unpacked) { app.RequestQuit(unpacked ? 0 : 1); }));
     return app.Run();
+}
+
+// The reminder schedule the game sets at this moment (--now moves it), and what is stored.
+std::string ReminderReport() {
+    const std::string stored = engine::SettingsStore::GetString(LocalNotifyMgr::kFirstFireTimeKey);
+    std::string out = "Reminders the game sets now (" +
+                      engine::platform::FormatLocalIso(engine::Context::Current().GetClock().Now()) + "):\n";
+    out += LocalNotifyMgr::Describe(LocalNotifyMgr::GetLocalNotifyList());
+    out += "Stored first reminder: " + (stored.empty() ? std::string("none") : stored) +
+           (LocalNotifyMgr::IsNeedSetNotify() ? " (the next start sets the schedule above)\n"
+                                              : " (not due yet: the next start keeps the schedule)\n");
+    out += "Schedule file: " + engine::platform::PersistentDataPath() + "/" +
+           engine::platform::DesktopNotifications::kFileName + "\n";
+    return out;
 }
 
 }  // namespace
@@ -49,6 +66,11 @@ int main(int argc, char** argv) {
     // A virtual clock is virtual from the start, so "now" is exactly the --now given.
     if (options->app.fixedDt > 0) context.GetClock().SetVirtual(true);
     if (options->nowMoment) context.GetClock().SetNow(*options->nowMoment);
+
+    if (options->reminders) {
+        std::fputs(ReminderReport().c_str(), stdout);
+        return 0;
+    }
 
     engine::App& app = context.Emplace<engine::App>(context, options->app);
     if (!app.Open(error)) {
