@@ -1,6 +1,7 @@
 #include "frame/DataSaver.h"
 
 #include <cstdio>
+#include <set>
 
 #include "engine/Clock.h"
 #include "engine/Context.h"
@@ -26,6 +27,11 @@ const RecordCipher& Cipher() {
 std::string Folder() {
     return engine::platform::PersistentDataPath() + "/" + DataSaver::kFolder;
 }
+
+// Records whose saving fails now; the player hears of each once until it saves again.
+struct SaveState {
+    std::set<std::string> failing;
+};
 
 std::optional<nlohmann::ordered_json> ParseJson(const std::string& text, std::string& error) {
     auto j = nlohmann::ordered_json::parse(text, nullptr, false);
@@ -53,15 +59,18 @@ std::optional<nlohmann::ordered_json> DataSaver::DecodeText(const std::string& f
     if (!plain) {
         if (auto text = AesEncryption::Decrypt(fileText, Cipher().key, Cipher().iv, &cipherError))
             return ParseJson(*text, error);
+        std::string ignored;
+        if (ParseJson(fileText, ignored))
+            error = "a plain record, which only the editor reads";
+        else
+            error = "cannot decipher (" + cipherError + ")";
+        return std::nullopt;
     }
-    // The other form is accepted too, so switching between the editor and the built game never
-    // makes a good record look damaged.
+    // The editor reads both forms, so a record from the built game opens there too.
     if (auto j = ParseJson(fileText, error)) return j;
-    if (plain) {
-        if (auto text = AesEncryption::Decrypt(fileText, Cipher().key, Cipher().iv, &cipherError))
-            return ParseJson(*text, error);
-    }
-    error = "cannot decipher (" + cipherError + ")";
+    if (auto text = AesEncryption::Decrypt(fileText, Cipher().key, Cipher().iv, &cipherError))
+        return ParseJson(*text, error);
+    error = "neither JSON nor enciphered (" + cipherError + ")";
     return std::nullopt;
 }
 
@@ -69,34 +78,68 @@ bool DataSaver::SetText(const std::string& key, const std::string& jsonText) {
     std::string error;
     if (!engine::platform::CreateFolders(Folder(), error)) {
         engine::Log::Error("保存数据失败 " + key + ": " + error);
+        ReportSave(key, false, false);
         return false;
     }
     std::string text = EncodeText(jsonText, BaseUtil::IsEditor());
     if (text.empty() && !jsonText.empty()) {
         engine::Log::Error("保存数据失败 " + key + ": the record key is not usable");
+        ReportSave(key, false, false);
         return false;
     }
-    if (!engine::platform::WriteFileAtomic(GetFilePath(key), text, error)) {
-        engine::Log::Error("保存数据失败 " + key + ": " + error);
+    bool diskFull = false;
+    if (!engine::platform::WriteFileAtomic(GetFilePath(key), text, error, &diskFull)) {
+        engine::Log::Error("保存数据失败 " + key + ": " + (diskFull ? "disk full: " : "") + error);
+        ReportSave(key, false, diskFull);
         return false;
     }
+    ReportSave(key, true, false);
     return true;
 }
 
-std::optional<nlohmann::ordered_json> DataSaver::ReadJson(const std::string& key) {
+void DataSaver::ReportRefusedSave(const std::string& key) {
+    ReportSave(key, false, false);
+}
+
+void DataSaver::ReportSave(const std::string& key, bool ok, bool diskFull) {
+    auto& failing = engine::Context::Current().Get<SaveState>().failing;
+    if (ok) {
+        if (failing.erase(key) > 0) engine::Log::Info("保存数据恢复 " + key + ": the record is on disk again");
+        return;
+    }
+    if (!failing.insert(key).second) return;
+    BaseUtil::SaveFailedData data;
+    data.record = key;
+    data.diskFull = diskFull;
+    BaseUtil::EventCenter().Broadcast(data);
+}
+
+std::optional<nlohmann::ordered_json> DataSaver::ReadJson(const std::string& key, ReadOutcome* outcome) {
+    ReadOutcome dummy;
+    ReadOutcome& result = outcome ? *outcome : dummy;
     std::string text, error;
     switch (engine::platform::ReadWholeFile(GetFilePath(key), text, error)) {
         case engine::platform::ReadStatus::Missing:
             engine::Log::Warning("不存在数据" + key);
+            result = ReadOutcome::Missing;
             return std::nullopt;
         case engine::platform::ReadStatus::Failed:
-            KeepDamaged(key, error);
+            // Not damage: the file may read fine next time, so it stays, and this run must not
+            // replace it with an empty record.
+            engine::Log::Error("读取数据失败 " + key + ": " + error +
+                               "; the file stays as it is and this record is not saved in this run");
+            result = ReadOutcome::Unreadable;
             return std::nullopt;
         case engine::platform::ReadStatus::Ok:
             break;
     }
     auto json = DecodeText(text, BaseUtil::IsEditor(), error);
-    if (!json) KeepDamaged(key, error);
+    if (!json) {
+        KeepDamaged(key, error);
+        result = ReadOutcome::Damaged;
+        return std::nullopt;
+    }
+    result = ReadOutcome::Read;
     return json;
 }
 

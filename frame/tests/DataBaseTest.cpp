@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/platform/Files.h"
 #include "frame/AesEncryption.h"
+#include "frame/BaseUtil.h"
 #include "frame/BuildSettings.h"
 #include "frame/GameManager.h"
 
@@ -217,10 +219,145 @@ TEST_F(DataBaseTest, AFailedWriteIsLoggedAndLeavesTheOldRecord) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "保存数据失败 Bag"));
 }
 
-TEST_F(DataBaseTest, AnEditorRecordStaysReadableInTheBuiltGame) {
-    WriteText(File("Bag"), R"({"1":42})");
+// Outside the editor only the enciphered form is a record: a plain file is damage, so nobody
+// gives themselves coins with a text editor. The editor reads both.
+TEST_F(DataBaseTest, OnlyTheEditorReadsPlainRecords) {
+    struct Case {
+        const char* name;
+        bool editor;
+        std::string text;
+        bool read;
+    };
+    const Case cases[] = {
+        {"enciphered, built game", false, Encipher(R"({"1":42})"), true},
+        {"plain, built game", false, R"({"1":999999})", false},
+        {"plain with blanks, built game", false, " {\"1\" : 999999}\n", false},
+        {"enciphered, editor", true, Encipher(R"({"1":42})"), true},
+        {"plain, editor", true, R"({"1":42})", true},
+        {"garbage, editor", true, "garbage", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Context run;
+        dir.Use(run);
+        frame::GameManager::Settings settings;
+        settings.editor = c.editor;
+        frame::GameManager::Create(settings);
+        fs::remove_all(dir.path / "DataSaver");
+        WriteText(File("Bag"), c.text);
+        engine::LogCapture log;
+        Counts bag;
+        if (c.read) {
+            EXPECT_EQ(bag.LoadOutcome(), DataSaver::ReadOutcome::Read);
+            EXPECT_EQ(bag.dataDic.at(1), 42);
+            EXPECT_EQ(FileText(File("Bag")), c.text);
+        } else {
+            EXPECT_EQ(bag.LoadOutcome(), DataSaver::ReadOutcome::Damaged);
+            EXPECT_TRUE(bag.dataDic.empty());
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "读取数据失败 Bag"));
+            EXPECT_FALSE(fs::exists(File("Bag")));  // kept aside, under its damaged name
+            int aside = 0;
+            for (const auto& e : fs::directory_iterator(dir.path / "DataSaver"))
+                if (e.path().filename().string().rfind("Bag.damaged-", 0) == 0 && FileText(e.path()) == c.text) ++aside;
+            EXPECT_EQ(aside, 1);
+        }
+    }
+}
+
+// A file that cannot be read now is not damage: it stays where it is, and nothing replaces it
+// with an empty record in this run; the next run reads it.
+TEST_F(DataBaseTest, AnUnreadableRecordStaysAndIsNotWrittenOver) {
+    struct Case {
+        const char* name;
+        int fault;  // 0: a folder in the file's place
+    };
+    const Case cases[] = {{"no permission", EACCES}, {"too many open files", EMFILE}, {"I/O error", EIO}, {"a folder", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.path / "DataSaver");
+        const std::string good = Encipher(R"({"1":1234})");
+        if (c.fault) {
+            WriteText(File("Bag"), good);
+        } else {
+            fs::create_directories(File("Bag"));
+        }
+        {
+            engine::Context run;
+            dir.Use(run);
+            frame::GameManager::Create({});
+            if (c.fault) engine::platform::SetReadFailureForTests(c.fault);
+            int failures = 0;
+            frame::BaseUtil::EventCenter().AddListener<frame::BaseUtil::SaveFailedData>(
+                frame::EventCallback<frame::BaseUtil::SaveFailedData>::Keyed(
+                    this, [&](const frame::BaseUtil::SaveFailedData& d) {
+                        ++failures;
+                        EXPECT_EQ(d.record, "Bag");
+                        EXPECT_FALSE(d.diskFull);
+                    }));
+            engine::LogCapture log;
+            Counts bag;
+            EXPECT_EQ(bag.LoadOutcome(), DataSaver::ReadOutcome::Unreadable);
+            EXPECT_TRUE(bag.dataDic.empty());
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "读取数据失败 Bag"));
+            engine::platform::SetReadFailureForTests(std::nullopt);
+            bag.SetData(1, 5);  // the read works again, yet this run must not replace the file
+            bag.SetData(1, 6);
+            EXPECT_FALSE(bag.LastSaveOk());
+            EXPECT_EQ(failures, 1);  // told once
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "保存数据失败 Bag"));
+        }
+        if (c.fault) {
+            EXPECT_EQ(FileText(File("Bag")), good);
+            engine::Context next;
+            dir.Use(next);
+            Counts bag;
+            EXPECT_EQ(bag.dataDic.at(1), 1234);
+        } else {
+            EXPECT_TRUE(fs::is_directory(File("Bag")));
+        }
+        for (const auto& e : fs::directory_iterator(dir.path / "DataSaver"))
+            EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+    }
+}
+
+// A full disk: every failed save leaves the last good file, the player is told once, and the
+// next change writes everything that was kept in memory.
+TEST_F(DataBaseTest, AFailedSaveIsToldOnceAndRetriedOnTheNextChange) {
+    frame::GameManager::Create({});
+    std::vector<std::pair<std::string, bool>> told;
+    frame::BaseUtil::EventCenter().AddListener<frame::BaseUtil::SaveFailedData>(
+        frame::EventCallback<frame::BaseUtil::SaveFailedData>::Keyed(
+            this, [&](const frame::BaseUtil::SaveFailedData& d) { told.emplace_back(d.record, d.diskFull); }));
     Counts bag;
-    EXPECT_EQ(bag.dataDic.at(1), 42);
+    Profile role;
+    bag.SetData(1, 100);
+    const std::string good = FileText(File("Bag"));
+    struct Step {
+        bool full;
+        int coins;
+        std::string onDisk;  // deciphered Bag file after the step
+        size_t toldCount;
+    };
+    const Step steps[] = {
+        {true, 90, R"({"1":100})", 1},
+        {true, 80, R"({"1":100})", 1},  // still failing: not told again
+        {false, 70, R"({"1":70})", 1},  // the next change writes it all
+        {true, 60, R"({"1":70})", 2},   // a new failure after a good save is news again
+    };
+    for (const Step& s : steps) {
+        engine::platform::SetWriteLimitForTests(s.full ? std::optional<size_t>(4) : std::nullopt);
+        bag.SetData(1, s.coins);
+        EXPECT_EQ(bag.LastSaveOk(), !s.full) << s.coins;
+        EXPECT_EQ(bag.dataDic.at(1), s.coins);  // kept in memory
+        EXPECT_EQ(Decipher(FileText(File("Bag"))), s.onDisk) << s.coins;
+        EXPECT_EQ(told.size(), s.toldCount) << s.coins;
+    }
+    role.SetData("CurLv", 3);  // each record is told of its own failures
+    engine::platform::SetWriteLimitForTests(std::nullopt);
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_EQ(told[0], std::make_pair(std::string("Bag"), true));
+    EXPECT_EQ(told[2], std::make_pair(std::string("Role"), true));
+    EXPECT_NE(good, "");
 }
 
 }  // namespace

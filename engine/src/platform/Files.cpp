@@ -16,7 +16,16 @@ namespace {
 
 struct FileFaults {
     std::optional<size_t> writeLimit;
+    std::optional<int> readErrno;
 };
+
+std::optional<int> ReadFailure() {
+    if (!Context::HasCurrent()) return std::nullopt;
+    FileFaults* faults = Context::Current().Find<FileFaults>();
+    return faults ? faults->readErrno : std::nullopt;
+}
+
+bool IsDiskFull(int errnum) { return errnum == ENOSPC || errnum == EDQUOT; }
 
 std::optional<size_t> WriteLimit() {
     if (!Context::HasCurrent()) return std::nullopt;
@@ -67,6 +76,12 @@ ReadStatus ReadWholeFile(const std::string& path, std::string& out, std::string&
         error = Errno("Cannot open", path);
         return ReadStatus::Failed;
     }
+    if (std::optional<int> fault = ReadFailure()) {
+        ::close(fd);
+        errno = *fault;
+        error = Errno("Cannot read", path);
+        return ReadStatus::Failed;
+    }
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -83,27 +98,35 @@ ReadStatus ReadWholeFile(const std::string& path, std::string& out, std::string&
     return ReadStatus::Ok;
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& error) {
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& error, bool* diskFull) {
+    if (diskFull) *diskFull = false;
     const std::string temp = path + ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
+        if (diskFull) *diskFull = IsDiskFull(errno);
         error = Errno("Cannot create", temp);
         return false;
     }
+    int failure = 0;
     bool ok = WriteAll(fd, bytes, temp, error);
+    if (!ok) failure = errno;
     if (ok && ::fsync(fd) != 0) {
+        failure = errno;
         error = Errno("Cannot sync", temp);
         ok = false;
     }
     if (::close(fd) != 0 && ok) {
+        failure = errno;
         error = Errno("Cannot close", temp);
         ok = false;
     }
     if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        failure = errno;
         error = Errno("Cannot replace", path);
         ok = false;
     }
     if (!ok) {
+        if (diskFull) *diskFull = IsDiskFull(failure);
         ::unlink(temp.c_str());
         return false;
     }
@@ -115,6 +138,38 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
         ::close(dir);
     }
     return true;
+}
+
+bool WriteFile(const std::string& path, std::string_view bytes, std::string& error, bool* diskFull) {
+    if (diskFull) *diskFull = false;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (diskFull) *diskFull = IsDiskFull(errno);
+        error = Errno("Cannot create", path);
+        return false;
+    }
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    int failure = 0;
+    bool ok = WriteAll(fd, bytes, path, error);
+    if (!ok) failure = errno;
+    if (ok && regular && ::fsync(fd) != 0) {
+        failure = errno;
+        error = Errno("Cannot sync", path);
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        failure = errno;
+        error = Errno("Cannot close", path);
+        ok = false;
+    }
+    if (!ok) {
+        if (diskFull) *diskFull = IsDiskFull(failure);
+        // A cut-off file is worse than none (the old content went with the truncation); a device
+        // such as a pipe is left alone.
+        if (regular) ::unlink(path.c_str());
+    }
+    return ok;
 }
 
 bool FileExists(const std::string& path) {
@@ -138,6 +193,10 @@ bool RenameFile(const std::string& from, const std::string& to, std::string& err
         return false;
     }
     return true;
+}
+
+void SetReadFailureForTests(std::optional<int> errnum) {
+    Context::Current().Get<FileFaults>().readErrno = errnum;
 }
 
 void SetWriteLimitForTests(std::optional<size_t> bytes) {

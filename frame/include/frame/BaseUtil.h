@@ -33,6 +33,11 @@ public:
     struct SDKCallbackData : EventData {
         std::string str;
     };
+    // A record ("Role", "Bag") could not be written; broadcast once until it saves again.
+    struct SaveFailedData : EventData {
+        std::string record;
+        bool diskFull = false;
+    };
 
     // The global event center of application lifecycle events.
     static frame::EventCenter& EventCenter();

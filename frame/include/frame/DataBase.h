@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/Log.h"
 #include "frame/DataSaver.h"
 #include "frame/EventCenter.h"
 #include "frame/RecordValue.h"
@@ -69,18 +70,40 @@ class DataBase {
         if (dataDic.erase(key) > 0) SaveData();
     }
 
-    bool SaveData() { return DataSaver::Set(saveKey_, dataDic); }
+    // Writes the whole record. A record whose file could not be read at start is never written
+    // in this run (it would replace the player's progress with an empty record): logged and
+    // reported as a failed save instead.
+    bool SaveData() {
+        if (loadOutcome_ == DataSaver::ReadOutcome::Unreadable) {
+            if (!refusalLogged_)
+                engine::Log::Error("保存数据失败 " + saveKey_ + ": its file could not be read at start, so it is not replaced");
+            refusalLogged_ = true;
+            DataSaver::ReportRefusedSave(saveKey_);
+            lastSaveOk_ = false;
+            return false;
+        }
+        lastSaveOk_ = DataSaver::Set(saveKey_, dataDic);
+        return lastSaveOk_;
+    }
+
+    // How the record's file read when the record was made.
+    DataSaver::ReadOutcome LoadOutcome() const { return loadOutcome_; }
+    // Whether the latest write reached the disk (true before any).
+    bool LastSaveOk() const { return lastSaveOk_; }
 
     EventCenter eventCenter;
     Dic dataDic;
 
   protected:
     explicit DataBase(std::string saveKey) : saveKey_(std::move(saveKey)) {
-        if (auto stored = DataSaver::Get<Dic>(saveKey_)) dataDic = std::move(*stored);
+        if (auto stored = DataSaver::Get<Dic>(saveKey_, &loadOutcome_)) dataDic = std::move(*stored);
     }
 
   private:
     std::string saveKey_;
+    DataSaver::ReadOutcome loadOutcome_ = DataSaver::ReadOutcome::Missing;
+    bool lastSaveOk_ = true;
+    bool refusalLogged_ = false;
 };
 
 }  // namespace frame

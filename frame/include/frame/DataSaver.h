@@ -98,10 +98,21 @@ class DataSaver {
   public:
     static constexpr const char* kFolder = "DataSaver";
 
+    // How reading a record went.
+    enum class ReadOutcome {
+        Read,        // the record is in
+        Missing,     // no file: a first run
+        Damaged,     // the content cannot be deciphered or parsed: kept aside, the record starts empty
+        Unreadable,  // the file is there but could not be read (permissions, too many open
+                     // files...): it stays where it is, and nothing may write over it in this run
+    };
+
     static std::string GetFilePath(const std::string& key);
 
     // Writes the record, replacing the old file atomically; false (logged) when it could not,
-    // in which case the old file stays as it was.
+    // in which case the old file stays as it was. The first failure of a run of failures of a
+    // record is broadcast as BaseUtil::SaveFailedData on the global event center, so the player
+    // is told once; whole-record writes make the next change retry everything.
     template <class T>
     static bool Set(const std::string& key, const T& value) {
         return SetText(key, record_json::Write(value).dump(-1, ' ', false,
@@ -109,32 +120,43 @@ class DataSaver {
     }
 
     // The record, or nullopt: with the warning "不存在数据" and the key when there is no file; with
-    // an error when the file cannot be read, deciphered or parsed as T, in which case the file is
-    // first renamed aside ("<key>.damaged-<local time>") so that nothing overwrites it.
+    // an error when the file cannot be read (left in place), or cannot be deciphered or parsed as
+    // T, in which case the file is first renamed aside ("<key>.damaged-<local time>") so that
+    // nothing overwrites it. Outside the editor only the enciphered form is a record: a plain JSON
+    // file is damage, so that no one edits their coins with a text editor.
     template <class T>
-    static std::optional<T> Get(const std::string& key) {
-        auto json = ReadJson(key);
+    static std::optional<T> Get(const std::string& key, ReadOutcome* outcome = nullptr) {
+        ReadOutcome dummy;
+        ReadOutcome& result = outcome ? *outcome : dummy;
+        auto json = ReadJson(key, &result);
         if (!json) return std::nullopt;
         T value{};
         std::string error;
         if (!record_json::Read(*json, value, error)) {
             KeepDamaged(key, error);
+            result = ReadOutcome::Damaged;
             return std::nullopt;
         }
         return value;
     }
 
     static bool SetText(const std::string& key, const std::string& jsonText);
-    static std::optional<nlohmann::ordered_json> ReadJson(const std::string& key);
+    static std::optional<nlohmann::ordered_json> ReadJson(const std::string& key, ReadOutcome* outcome = nullptr);
 
-    // The reading path without the file: file text → JSON (deciphering unless plain). Any
-    // failure gives nullopt with the reason; never throws.
+    // A write that the record refused itself (its file could not be read at start): reported
+    // like a failed write.
+    static void ReportRefusedSave(const std::string& key);
+
+    // The reading path without the file: file text → JSON. Plain (the editor): JSON text, or the
+    // enciphered form. Otherwise the enciphered form only. Any failure gives nullopt with the
+    // reason; never throws.
     static std::optional<nlohmann::ordered_json> DecodeText(const std::string& fileText, bool plain,
                                                             std::string& error);
     static std::string EncodeText(const std::string& jsonText, bool plain);
 
   private:
     static void KeepDamaged(const std::string& key, const std::string& reason);
+    static void ReportSave(const std::string& key, bool ok, bool diskFull);
 };
 
 }  // namespace frame

@@ -30,20 +30,43 @@ Role& Role::Instance() {
 Role::Role() : DataBase("Role") {
     boxQualityList = {1, 2, 3, 3};
     frame::DateTime stored;
-    if (!TryGetDataS("FirstLoginTime", stored)) {
+    if (TryGetDataS("FirstLoginTime", stored)) {
+        FirstLoginTime = stored;
+    } else if (LoadOutcome() == frame::DataSaver::ReadOutcome::Unreadable) {
+        // The profile is there but cannot be read now: not a first start, and no gift.
+        FirstLoginTime = frame::ToFileTicks(Now());
+    } else {
         FirstLoginTime = frame::ToFileTicks(Now());
         IsFirstLogin = true;
-        SetData("FirstLoginTime", FirstLoginTime);
-        Bag::Instance().Change(static_cast<int>(AppUtil::ItemId::Gold), 2000);
-        Bag::Instance().Change(static_cast<int>(AppUtil::ItemId::Diamond), 900);
+        if (GiveStartingGift()) SetData("FirstLoginTime", FirstLoginTime);
         SoundMgr::SetBgmVolume(0);
-    } else {
-        FirstLoginTime = stored;
     }
     heartRestoreTimer = frame::Timer::Create(
         1, [this] { OnHeartRestoreTick(); }, true, -1, 0, 1, false);
     if (HaveHeart()) heartRestoreTimer->Pause();
     AutoReduceOptionLevel();
+}
+
+// The gift is the bag's first content, written in one atomic save, and the first-login mark is
+// written only after it. So a readable bag on disk without the mark is a first start that died
+// after the gift: it is not given again, and the mark follows now. True when the mark may be
+// written.
+bool Role::GiveStartingGift() {
+    Bag& bag = Bag::Instance();
+    switch (bag.LoadOutcome()) {
+        case frame::DataSaver::ReadOutcome::Missing:
+        case frame::DataSaver::ReadOutcome::Damaged:  // kept aside: the bag starts over, with the gift
+            bag.Change({{static_cast<int>(AppUtil::ItemId::Gold), 2000},
+                        {static_cast<int>(AppUtil::ItemId::Diamond), 900}});
+            return bag.LastSaveOk();  // not on disk: the next start gives it again
+        case frame::DataSaver::ReadOutcome::Unreadable:
+            engine::Log::Error("首次登录: the bag cannot be read now; the starting gift waits for the next start");
+            return false;
+        case frame::DataSaver::ReadOutcome::Read:
+            engine::Log::Info("首次登录: the bag exists already, so the starting gift was given before");
+            return true;
+    }
+    return false;
 }
 
 Role::~Role() {

@@ -2,6 +2,7 @@
 
 #include "PlayerFixture.h"
 #include "audio/SoundMgr.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/Time.h"
 #include "player/Bag.h"
@@ -39,6 +40,73 @@ TEST_F(RoleTest, ALaterStartKeepsTheFirstLoginAndGivesNoSecondGift) {
     EXPECT_FALSE(role.IsFirstLogin);
     EXPECT_EQ(engine::Clock::DateKey(engine::platform::ToLocal(role.FirstLoginTime)), "20261229");
     EXPECT_EQ(Bag::Instance().Get(1), 500);
+}
+
+// The first start dies, or its disk fails, at each point between the gift and its mark: the next
+// start gives the gift only if it is not on disk yet, so it arrives whole and exactly once.
+TEST_F(RoleTest, TheStartingGiftArrivesExactlyOnceWhateverStopsTheFirstStart) {
+    struct Case {
+        const char* name;
+        bool bagOnDisk;      // the first start died after the gift's save
+        bool giftSaveFails;  // the disk was full during the gift
+        bool bagUnreadable;  // the bag could not be read at the first start
+    };
+    const Case cases[] = {
+        {"nothing written yet", false, false, false},
+        {"died after the gift, before the mark", true, false, false},
+        {"the gift could not be saved", false, true, false},
+        {"the bag could not be read", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir);
+        Restart("2026-12-29 10:00:00");
+        if (c.bagOnDisk) {
+            Bag::Instance().Change({{1, 2000}, {2, 900}});
+            Restart("2026-12-29 10:00:05");
+        }
+        if (c.giftSaveFails) engine::platform::SetWriteLimitForTests(4);
+        if (c.bagUnreadable) {
+            Bag::Instance().Change({{1, 2000}, {2, 900}});  // a bag from before, whose read will fail
+            Bag::Instance().Change(1, 34);
+            Restart("2026-12-29 10:00:05");
+            engine::platform::SetReadFailureForTests(EMFILE);
+        }
+        {
+            Role& role = Role::Instance();
+            EXPECT_TRUE(role.IsFirstLogin);
+        }
+        engine::platform::SetWriteLimitForTests(std::nullopt);
+        engine::platform::SetReadFailureForTests(std::nullopt);
+        const bool marked = RecordJson("Role").find("FirstLoginTime") != std::string::npos;
+        EXPECT_EQ(marked, !c.giftSaveFails && !c.bagUnreadable);
+
+        Restart("2026-12-30 10:00:00");  // the next start completes whatever was left
+        Role& role = Role::Instance();
+        EXPECT_EQ(role.IsFirstLogin, !marked);
+        EXPECT_EQ(Bag::Instance().Get(1), c.bagUnreadable ? 2034 : 2000);
+        EXPECT_EQ(Bag::Instance().Get(2), 900);
+        EXPECT_NE(RecordJson("Role").find("FirstLoginTime"), std::string::npos);
+        Restart("2026-12-31 10:00:00");
+        EXPECT_FALSE(Role::Instance().IsFirstLogin);
+        EXPECT_EQ(Bag::Instance().Get(1), c.bagUnreadable ? 2034 : 2000);
+    }
+}
+
+// A profile that cannot be read now is no first start: no gift, and the file is not replaced.
+TEST_F(RoleTest, AnUnreadableProfileGivesNoGiftAndIsKept) {
+    Role::Instance().SetCurLv(12);
+    const std::string before = RecordJson("Role");
+    Restart("2026-12-30 10:00:00");
+    engine::platform::SetReadFailureForTests(EACCES);
+    Role& role = Role::Instance();
+    engine::platform::SetReadFailureForTests(std::nullopt);
+    EXPECT_FALSE(role.IsFirstLogin);
+    EXPECT_EQ(Bag::Instance().Get(1), 2000);
+    role.SetCurLv(2);  // refused: it would replace level 12 with a fresh profile
+    EXPECT_EQ(RecordJson("Role"), before);
+    Restart("2026-12-31 10:00:00");
+    EXPECT_EQ(Role::Instance().CurLv(), 12);
 }
 
 TEST_F(RoleTest, TheHeartComesBackAfterExactly10800Seconds) {

@@ -59,5 +59,6 @@ class Role : public frame::DataBase<std::string, frame::RecordValue> {
   private:
     int GetInt(const char* key, int defaultValue) const;
     long long SecondsSinceHeartUse(const frame::DateTime& used) const;
+    bool GiveStartingGift();
     void OnHeartRestoreTick();
 };
