@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "engine/Context.h"
@@ -118,7 +119,9 @@ int App::Run() {
         if (lastFrame && !options_.screenshot.empty()) {
             std::string error;
             if (!display_->SavePng(options_.screenshot, error)) {
+                // Said on stderr as well: a release build logs nothing.
                 Log::Error(error);
+                std::fprintf(stderr, "lamplight: --screenshot: %s\n", error.c_str());
                 exitCode_ = 1;
             }
         }

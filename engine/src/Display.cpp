@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/platform/Files.h"
+
 namespace engine {
 
 Display::~Display() {
@@ -79,10 +81,40 @@ bool Display::SavePng(const std::string& path, std::string& error) const {
     } else {
         SDL_RenderFlush(renderer_);
     }
-    int rc = IMG_SavePNG(shot, path.c_str());
+    // Encoded in memory first, then written in one go: a failure (a full disk, a folder that is
+    // not there) leaves no empty or cut-off picture behind.
+    std::string png;
+    int rc = -1;
+    if (SDL_RWops* rw = SDL_AllocRW()) {
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->hidden.unknown.data1 = &png;
+        rw->size = [](SDL_RWops* ctx) -> Sint64 { return static_cast<std::string*>(ctx->hidden.unknown.data1)->size(); };
+        rw->seek = [](SDL_RWops* ctx, Sint64, int whence) -> Sint64 {
+            // Only appending is supported; the encoder asks where it is, never moves back.
+            return whence == RW_SEEK_CUR || whence == RW_SEEK_END
+                       ? static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size())
+                       : -1;
+        };
+        rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+        rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t count) -> size_t {
+            static_cast<std::string*>(ctx->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+            return count;
+        };
+        rw->close = [](SDL_RWops* ctx) -> int {
+            SDL_FreeRW(ctx);
+            return 0;
+        };
+        rc = IMG_SavePNG_RW(shot, rw, 1);
+    }
     if (owned) SDL_FreeSurface(owned);
-    if (rc != 0) {
-        error = "cannot write " + path + ": " + IMG_GetError();
+    if (rc != 0 || png.empty()) {
+        error = "cannot encode the picture for " + path + ": " + IMG_GetError();
+        return false;
+    }
+    std::string why;
+    bool diskFull = false;
+    if (!platform::WriteFile(path, png, why, &diskFull)) {
+        error = (diskFull ? "disk full: " : "") + why;
         return false;
     }
     return true;

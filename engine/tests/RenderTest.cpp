@@ -1,6 +1,10 @@
 // Drawing and text on the headless software renderer, checked by pixel.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include "engine/platform/Files.h"
+#include <random>
+#include <optional>
+#include <filesystem>
 
 #include <algorithm>
 #include <cstring>
@@ -299,6 +303,50 @@ TEST(Layout, RecyclingListFillsVisibleCellsAndScrollsToACell) {
     list.totalCount = -1;
     list.RefillCells(-3);
     EXPECT_EQ(filled.front(), -3);
+}
+
+// A screenshot that cannot be written fails with the reason and leaves no file, never an empty
+// or cut-off PNG: a full disk part-way, a device that is full, a folder that is not there.
+TEST(ScreenshotTest, AFailedScreenshotSaysWhyAndLeavesNoPicture) {
+    Headless h(64, 64);
+    h.Box("Box", {1, 0, 0, 1}, {8, 8}, {16, 16});
+    h.Draw();
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("lamplight-shot-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* name;
+        std::string path;
+        std::optional<size_t> diskLeft;
+        bool ok;
+        const char* reason;
+        bool fileAfter;
+    };
+    const Case cases[] = {
+        {"room enough", (dir / "ok.png").string(), std::nullopt, true, "", true},
+        {"the disk fills up part-way", (dir / "full.png").string(), 100, false, "disk full: ", false},
+        {"the disk is full from the start", (dir / "empty.png").string(), 0, false, "disk full: ", false},
+        {"a full device", "/dev/full", std::nullopt, false, "disk full: ", true},
+        {"no such folder", (dir / "missing" / "x.png").string(), std::nullopt, false, "Cannot create", false},
+        {"a folder in the way", dir.string(), std::nullopt, false, "Cannot create", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.path == "/dev/full" && !std::filesystem::is_character_file("/dev/full")) continue;
+        engine::platform::SetWriteLimitForTests(c.diskLeft);
+        std::string error;
+        EXPECT_EQ(h.display->SavePng(c.path, error), c.ok);
+        engine::platform::SetWriteLimitForTests(std::nullopt);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(std::filesystem::exists(c.path), c.fileAfter);
+        if (c.ok) {
+            std::string bytes, why;
+            ASSERT_EQ(engine::platform::ReadWholeFile(c.path, bytes, why), engine::platform::ReadStatus::Ok);
+            EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+            EXPECT_GT(bytes.size(), 60u);
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
