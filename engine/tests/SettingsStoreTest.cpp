@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <random>
+#include <vector>
 
 #include "engine/Context.h"
 #include "engine/Log.h"
@@ -93,6 +95,52 @@ TEST_F(SettingsStoreTest, AStoreThatCannotOpenIsLoggedAndRefusesSets) {
     EXPECT_FALSE(store.SetInt("a", 1));
     EXPECT_FALSE(store.HasKey("a"));
     EXPECT_EQ(store.GetInt("a"), std::nullopt);
+}
+
+// A full disk: the store says so, keeps what it had and what it was given in memory for the
+// run, and writes the kept values once there is room again.
+TEST_F(SettingsStoreTest, AFullDiskIsNamedAndTheValuesStayInMemory) {
+    fs::create_directories(dir);
+    SqliteKeyValueStore store(DbPath());
+    ASSERT_TRUE(store.SetString("OptionLevel_RecordDay", "20261229"));
+    ASSERT_TRUE(store.SetInt("CurLvPlayedTimes_3", 2));
+    ASSERT_TRUE(store.SetInt("gone", 1));
+    store.LimitPagesForTests(1);  // no page more than it has now
+
+    engine::LogCapture log;
+    const std::string big(64 * 1024, 'x');  // needs pages the disk has not got
+    EXPECT_FALSE(store.SetString("big", big));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "disk full"));
+    EXPECT_TRUE(store.HasUnsaved());
+    struct Read {
+        const char* key;
+        std::optional<std::string> text;
+        std::optional<std::int64_t> number;
+    };
+    auto check = [](SqliteKeyValueStore& st, const std::vector<Read>& reads, const char* when) {
+        for (const Read& r : reads) {
+            EXPECT_EQ(st.GetString(r.key), r.text) << when << ": " << r.key;
+            EXPECT_EQ(st.GetInt(r.key), r.number) << when << ": " << r.key;
+            EXPECT_EQ(st.HasKey(r.key), r.text || r.number) << when << ": " << r.key;
+        }
+    };
+    check(store,
+          {{"OptionLevel_RecordDay", "20261229", std::nullopt}, {"CurLvPlayedTimes_3", std::nullopt, 2},
+           {"big", big, std::nullopt}, {"gone", std::nullopt, 1}},
+          "full, this run");
+    {
+        SqliteKeyValueStore disk(DbPath());
+        check(disk, {{"OptionLevel_RecordDay", "20261229", std::nullopt}, {"big", std::nullopt, std::nullopt}},
+              "full, on disk");
+    }
+    store.LimitPagesForTests(100000);  // room again: the next write takes the kept one along
+    EXPECT_TRUE(store.DeleteKey("gone"));
+    EXPECT_FALSE(store.HasUnsaved());
+    SqliteKeyValueStore reopened(DbPath());
+    check(reopened,
+          {{"OptionLevel_RecordDay", "20261229", std::nullopt}, {"big", big, std::nullopt},
+           {"gone", std::nullopt, std::nullopt}},
+          "room again, on disk");
 }
 
 }  // namespace

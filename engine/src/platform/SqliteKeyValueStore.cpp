@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <functional>
 
 #include "engine/Log.h"
@@ -50,8 +51,20 @@ SqliteKeyValueStore::~SqliteKeyValueStore() {
 }
 
 void SqliteKeyValueStore::Fail(const char* what) {
-    Log::Error(std::string("Settings store ") + what + " failed (" + path_ +
-               "): " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
+    const bool full = db_ && (sqlite3_errcode(db_) == SQLITE_FULL ||
+                              (sqlite3_extended_errcode(db_) == SQLITE_IOERR_WRITE && sqlite3_system_errno(db_) == ENOSPC));
+    Log::Error(std::string("Settings store ") + what + " failed (" + path_ + "): " + (full ? "disk full, " : "") +
+               (db_ ? sqlite3_errmsg(db_) : "out of memory") +
+               (full ? "; the value is kept in memory for this run" : ""));
+}
+
+void SqliteKeyValueStore::LimitPagesForTests(int pages) {
+    Exec(("PRAGMA max_page_count = " + std::to_string(pages)).c_str());
+}
+
+const SqliteKeyValueStore::Pending* SqliteKeyValueStore::Unsaved(const std::string& key) const {
+    auto it = unsaved_.find(key);
+    return it == unsaved_.end() ? nullptr : &it->second;
 }
 
 bool SqliteKeyValueStore::Exec(const char* sql) {
@@ -64,6 +77,10 @@ bool SqliteKeyValueStore::Exec(const char* sql) {
 }
 
 std::optional<std::int64_t> SqliteKeyValueStore::GetInt(const std::string& key) {
+    if (const Pending* p = Unsaved(key)) {
+        if (auto* v = std::get_if<std::int64_t>(p)) return *v;
+        return std::nullopt;
+    }
     Statement s(db_, "SELECT value FROM kv WHERE key = ?1");
     if (!s) return std::nullopt;
     s.Bind(1, key);
@@ -73,6 +90,10 @@ std::optional<std::int64_t> SqliteKeyValueStore::GetInt(const std::string& key) 
 }
 
 std::optional<double> SqliteKeyValueStore::GetFloat(const std::string& key) {
+    if (const Pending* p = Unsaved(key)) {
+        if (auto* v = std::get_if<double>(p)) return *v;
+        return std::nullopt;
+    }
     Statement s(db_, "SELECT value FROM kv WHERE key = ?1");
     if (!s) return std::nullopt;
     s.Bind(1, key);
@@ -82,6 +103,10 @@ std::optional<double> SqliteKeyValueStore::GetFloat(const std::string& key) {
 }
 
 std::optional<std::string> SqliteKeyValueStore::GetString(const std::string& key) {
+    if (const Pending* p = Unsaved(key)) {
+        if (auto* v = std::get_if<std::string>(p)) return *v;
+        return std::nullopt;
+    }
     Statement s(db_, "SELECT value FROM kv WHERE key = ?1");
     if (!s) return std::nullopt;
     s.Bind(1, key);
@@ -110,26 +135,62 @@ bool Upsert(sqlite3* db, const std::string& key, BindValue bindValue, const std:
 }
 }  // namespace
 
-bool SqliteKeyValueStore::SetInt(const std::string& key, std::int64_t value) {
-    return Upsert(
-        db_, key, [value](sqlite3_stmt* s) { sqlite3_bind_int64(s, 2, value); }, [this] { Fail("set"); });
-}
-
-bool SqliteKeyValueStore::SetFloat(const std::string& key, double value) {
-    return Upsert(
-        db_, key, [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 2, value); }, [this] { Fail("set"); });
-}
-
-bool SqliteKeyValueStore::SetString(const std::string& key, const std::string& value) {
+bool SqliteKeyValueStore::Write(const std::string& key, const Pending& value) {
+    if (std::holds_alternative<std::monostate>(value)) {
+        Statement s(db_, "DELETE FROM kv WHERE key = ?1");
+        if (!s) return false;
+        s.Bind(1, key);
+        if (sqlite3_step(s.get()) != SQLITE_DONE) {
+            Fail("delete");
+            return false;
+        }
+        return true;
+    }
     return Upsert(
         db_, key,
         [&value](sqlite3_stmt* s) {
-            sqlite3_bind_text(s, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+            if (auto* i = std::get_if<std::int64_t>(&value)) sqlite3_bind_int64(s, 2, *i);
+            if (auto* d = std::get_if<double>(&value)) sqlite3_bind_double(s, 2, *d);
+            if (auto* t = std::get_if<std::string>(&value))
+                sqlite3_bind_text(s, 2, t->data(), static_cast<int>(t->size()), SQLITE_TRANSIENT);
         },
         [this] { Fail("set"); });
 }
 
+// After a write: a failed one is kept in memory (only while the store is open at all: a store
+// that never opened refuses sets, as before); a good one drops any kept value of its key and
+// gives the kept ones another try.
+bool SqliteKeyValueStore::Keep(const std::string& key, Pending value, bool written) {
+    if (written) {
+        unsaved_.erase(key);
+        RetryUnsaved();
+    } else if (db_) {
+        unsaved_[key] = std::move(value);
+    }
+    return written;
+}
+
+void SqliteKeyValueStore::RetryUnsaved() {
+    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+        if (!Write(it->first, it->second)) return;  // still full: the rest waits too
+        it = unsaved_.erase(it);
+    }
+}
+
+bool SqliteKeyValueStore::SetInt(const std::string& key, std::int64_t value) {
+    return Keep(key, value, Write(key, value));
+}
+
+bool SqliteKeyValueStore::SetFloat(const std::string& key, double value) {
+    return Keep(key, value, Write(key, value));
+}
+
+bool SqliteKeyValueStore::SetString(const std::string& key, const std::string& value) {
+    return Keep(key, value, Write(key, value));
+}
+
 bool SqliteKeyValueStore::HasKey(const std::string& key) {
+    if (const Pending* p = Unsaved(key)) return !std::holds_alternative<std::monostate>(*p);
     Statement s(db_, "SELECT 1 FROM kv WHERE key = ?1");
     if (!s) return false;
     s.Bind(1, key);
@@ -137,18 +198,13 @@ bool SqliteKeyValueStore::HasKey(const std::string& key) {
 }
 
 bool SqliteKeyValueStore::DeleteKey(const std::string& key) {
-    Statement s(db_, "DELETE FROM kv WHERE key = ?1");
-    if (!s) return false;
-    s.Bind(1, key);
-    if (sqlite3_step(s.get()) != SQLITE_DONE) {
-        Fail("delete");
-        return false;
-    }
-    return true;
+    return Keep(key, std::monostate{}, Write(key, std::monostate{}));
 }
 
 bool SqliteKeyValueStore::DeleteAll() {
-    return Exec("DELETE FROM kv");
+    if (!Exec("DELETE FROM kv")) return false;
+    unsaved_.clear();
+    return true;
 }
 
 }  // namespace engine::platform

@@ -1,7 +1,9 @@
 #pragma once
 // The desktop key-value store: one SQLite table in WAL mode with full sync, so every set has
 // reached the disk when it returns.
+#include <map>
 #include <memory>
+#include <variant>
 #include <string>
 
 #include "engine/platform/KeyValueStore.h"
@@ -20,6 +22,10 @@ class SqliteKeyValueStore final : public KeyValueStore {
     SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
 
     bool IsOpen() const { return db_ != nullptr; }
+    // True while some set or delete has not reached the disk (it is kept in memory meanwhile).
+    bool HasUnsaved() const { return !unsaved_.empty(); }
+    // Test hook: the database may grow to this many pages, as if the disk were full beyond.
+    void LimitPagesForTests(int pages);
 
     std::optional<std::int64_t> GetInt(const std::string& key) override;
     std::optional<double> GetFloat(const std::string& key) override;
@@ -33,10 +39,19 @@ class SqliteKeyValueStore final : public KeyValueStore {
 
   private:
     class Statement;
+    // A value a failed write left in memory; monostate: deleted.
+    using Pending = std::variant<std::monostate, std::int64_t, double, std::string>;
     bool Exec(const char* sql);
     void Fail(const char* what);
+    bool Write(const std::string& key, const Pending& value);
+    bool Keep(const std::string& key, Pending value, bool written);
+    void RetryUnsaved();
+    const Pending* Unsaved(const std::string& key) const;
     sqlite3* db_ = nullptr;
     std::string path_;
+    // Sets and deletes that failed (a full disk): reads answer them for the rest of the run,
+    // and each later successful write tries them again.
+    std::map<std::string, Pending> unsaved_;
 };
 
 }  // namespace engine::platform
