@@ -19,6 +19,7 @@ constexpr const char* kLanguageKey = "_LanguageIdx";
 
 struct CfgMgrState {
     std::unique_ptr<cfg::Tables> tables;
+    std::unique_ptr<cfg::Tables> empty;  // answered before the real ones are built
     int lan = CfgMgr::kEnglish;
     CfgMgr::Loader loader;
     std::string initializeError;
@@ -62,8 +63,13 @@ bool CfgMgr::HasTables() { return State().tables != nullptr; }
 
 const cfg::Tables& CfgMgr::Tables() {
     CfgMgrState& s = State();
-    if (!s.tables) throw std::logic_error("CfgMgr::Tables() before a successful Initialize()");
-    return *s.tables;
+    if (s.tables) return *s.tables;
+    // As every lookup of the game: logged, and nothing found (each table is empty).
+    engine::Log::Error("CfgMgr::Tables() before the tables are built: every table is empty");
+    if (!s.empty) s.empty = std::make_unique<cfg::Tables>([](const std::string&) {
+        return cfg::ByteBuf(std::vector<uint8_t>{0});  // a record count of 0
+    });
+    return *s.empty;
 }
 
 int CfgMgr::Lan() { return State().lan; }
@@ -76,6 +82,10 @@ void CfgMgr::SetLan(int lan) {
 }
 
 std::optional<std::string> CfgMgr::GetLan(std::string_view key) {
+    if (!HasTables()) {
+        engine::Log::Error("CfgMgr::GetLan(\"" + std::string(key) + "\") before the tables are built");
+        return std::nullopt;
+    }
     const cfg::Language* record = Tables().TbLanguage().GetOrDefault(key);
     if (!record) {
         engine::Log::Error("不存在的多语言key：" + std::string(key) + "，请检查！");

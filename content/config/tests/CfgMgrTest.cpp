@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -120,12 +122,40 @@ TEST_F(CfgMgrTest, AMissingOrBadTableFileLeavesNoRegistry) {
         engine::LogCapture log;
         EXPECT_FALSE(CfgMgr::Initialize()) << c.file;
         EXPECT_FALSE(CfgMgr::HasTables());
-        EXPECT_THROW(CfgMgr::Tables(), std::logic_error);
+        EXPECT_TRUE(CfgMgr::Tables().TbItem().DataList().empty());
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.logged)) << c.file;
     }
     CfgMgr::SetLoader([&](const std::string& name) { return name == "tbsound" ? std::nullopt : real(name); });
     EXPECT_THROW(CfgMgr::LoadByteBuf("tbsound"), std::runtime_error);
     EXPECT_GT(CfgMgr::LoadByteBuf("tbitem").Size(), 0);
+}
+
+// Asked before the tables are built, the registry logs and finds nothing, as every lookup of the
+// game does; it never throws.
+TEST(CfgMgr, LookupsBeforeInitializeLogAndFindNone) {
+    engine::Context ctx;
+    struct Case {
+        const char* name;
+        std::function<bool()> findsNone;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a text", [] { return !CfgMgr::GetLan("common_tip"); }, "CfgMgr::GetLan(\"common_tip\") before the tables are built"},
+        {"a level", [] { return CfgMgr::Tables().TbLevelConfig().GetOrDefault(1) == nullptr; },
+         "CfgMgr::Tables() before the tables are built"},
+        {"the questions", [] { return CfgMgr::Tables().TbQuestionConfig().DataList().empty(); },
+         "CfgMgr::Tables() before the tables are built"},
+        {"a sound", [] { return CfgMgr::Tables().TbSound().DataMap().empty(); },
+         "CfgMgr::Tables() before the tables are built"},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        bool none = false;
+        EXPECT_NO_THROW(none = c.findsNone()) << c.name;
+        EXPECT_TRUE(none) << c.name;
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.logged)) << c.name;
+    }
+    EXPECT_FALSE(CfgMgr::HasTables());
 }
 
 TEST(CfgMgr, ShortCodesOfTheLanguageNumbers) {

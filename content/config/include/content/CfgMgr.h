@@ -37,7 +37,8 @@ public:
     static cfg::ByteBuf LoadByteBuf(const std::string& file);
 
     static bool HasTables();
-    // The registry; throws std::logic_error before a successful Initialize.
+    // The registry; before a successful Initialize an error is logged and a registry of empty
+    // tables answers, so every lookup finds none.
     static const cfg::Tables& Tables();
 
     static int Lan();
@@ -45,7 +46,7 @@ public:
     static void SetLan(int lan);
 
     // The text of `key` in the current language, falling back to English; none (and an error
-    // log) for a key that is not in the language table.
+    // log) for a key that is not in the language table, or before the tables are built.
     static std::optional<std::string> GetLan(std::string_view key);
     // The column name of a language number: "Ch", "Fr", "De", ..., "En" for the rest.
     static std::string GetLanShortStr(int lan);
