@@ -33,6 +33,10 @@ bool App::Open(std::string& error) {
             return false;
         }
     } else {
+        // The game goes on while another window has the focus (its timers and music run), and a
+        // full-screen window is not minimised by losing it.
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
             error = std::string("SDL_Init failed: ") + SDL_GetError();
             return false;
@@ -47,6 +51,11 @@ bool App::Open(std::string& error) {
     display_ = options_.headless ? Display::OpenHeadless(options_.width, options_.height, error)
                                  : Display::OpenWindow(options_.title, options_.width, options_.height, error);
     if (!display_) return false;
+    if (!options_.headless) {
+        SDL_DisableScreenSaver();  // a player reading a question is not idle
+        Log::Info(std::string("window: ") + (display_->HasVsync() ? "vsync" : "no vsync, 60 frames a second cap") +
+                  ", screen saver " + (SDL_IsScreenSaverEnabled() ? "on" : "off"));
+    }
     if (options_.fixedDt > 0) context_.GetClock().SetVirtual(true);
     return true;
 }

@@ -22,11 +22,14 @@ std::unique_ptr<Display> Display::OpenWindow(const std::string& title, int width
         return nullptr;
     }
     d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
     if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!d->renderer_) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
         return nullptr;
     }
+    SDL_RendererInfo info{};
+    d->vsync_ = SDL_GetRendererInfo(d->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_SetRenderDrawBlendMode(d->renderer_, SDL_BLENDMODE_BLEND);
     return d;
 }

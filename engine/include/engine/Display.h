@@ -23,6 +23,8 @@ public:
     SDL_Renderer* Renderer() const { return renderer_; }
     SDL_Window* Window() const { return window_; }
     bool IsHeadless() const { return window_ == nullptr; }
+    // Whether presenting waits for the display's refresh (a window whose renderer can).
+    bool HasVsync() const { return vsync_; }
     // Size of the drawable area in pixels.
     int Width() const;
     int Height() const;
@@ -37,6 +39,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless target
+    bool vsync_ = false;
 };
 
 }  // namespace engine
