@@ -12,6 +12,7 @@
 
 #include "engine/Context.h"
 #include "engine/Display.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/UIRenderer.h"
 #include "engine/scene/World.h"
@@ -398,6 +399,59 @@ TEST(Render, LargePicturesDrawWholeAtFullResolution) {
             EXPECT_LE(uncovered, 1080 * 2);
         }
     }
+}
+
+// Left half opaque red, right half clear: what shows through tells copy from blend.
+std::shared_ptr<engine::Sprite> HalfRed(int w, int h) {
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
+                            std::to_string(h) + "\"><rect width=\"" + std::to_string(w / 2) + "\" height=\"" + std::to_string(h) +
+                            "\" fill=\"#ff0000\"/></svg>";
+    std::string error;
+    auto sprite = engine::Sprite::Decode("half.svg", engine::Bytes(svg.begin(), svg.end()), error);
+    EXPECT_TRUE(sprite) << error;
+    return sprite;
+}
+
+TEST(Render, PicturesDrawTheSameAsCopiesAtAnySizeTintAndTurn) {
+    struct Case {
+        const char* name;
+        Vec2 size;       // reference units; the target is 1080 x 1920 of them
+        float alpha;
+        float rotation;  // degrees
+        int leftRed, rightBlue;  // expected channels at the left and right quarter of the centre row
+    };
+    const Case cases[] = {
+        {"as it is", {800, 400}, 1, 0, 255, 255},
+        {"half faded", {800, 400}, 0.5f, 0, 128, 255},
+        {"far larger than the target", {5000, 5000}, 1, 0, 255, 255},
+        {"turned half round", {800, 400}, 1, 180, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Headless h;
+        h.Box("Under", {0, 0, 1, 1}, {0, 0}, {1080, 1920});  // blue everywhere
+        auto& img = h.Box("Picture", {1, 1, 1, c.alpha}, {540 - c.size.x / 2, 960 - c.size.y / 2}, c.size);
+        img.gameObject().Rect().SetPivot({0.5f, 0.5f});
+        img.gameObject().Rect().SetAnchoredPosition({540, 960});
+        img.gameObject().Rect().SetRotationZ(c.rotation);
+        img.SetSprite(HalfRed(64, 32));
+        h.Draw();
+        const int quarter = static_cast<int>(std::min(c.size.x, 1080.f) / 4 / 2);  // in pixels from the centre
+        SDL_Color left = h.At(270 - quarter, 480), right = h.At(270 + quarter, 480);
+        EXPECT_NEAR(left.r, c.leftRed, 2) << c.name;
+        EXPECT_NEAR(right.b, c.rightBlue, 2) << c.name;
+        EXPECT_EQ(right.r, c.rotation == 0 ? 0 : 255) << c.name;
+    }
+}
+
+TEST(Render, AnSvgKeepsItsDeclaredSizeAndItsPixelsForHitTests) {
+    auto sprite = HalfRed(64, 32);
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->Width(), 64);
+    EXPECT_EQ(sprite->Height(), 32);
+    EXPECT_FLOAT_EQ(sprite->AlphaAt(0.25f, 0.5f), 1);
+    EXPECT_FLOAT_EQ(sprite->AlphaAt(0.75f, 0.5f), 0);
+    ASSERT_NE(sprite->Surface(), nullptr);
+    EXPECT_EQ(sprite->Surface()->w, 64);
 }
 
 }  // namespace

@@ -3,7 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 
@@ -51,6 +57,50 @@ static SDL_Surface* ToRgba(SDL_Surface* s) {
     return c;
 }
 
+namespace {
+
+// The pixel size an SVG declares on its root element (width="540" height="960", optionally
+// "px"), or none when it says it otherwise (units, percentages, only a viewBox).
+std::optional<std::pair<int, int>> DeclaredSvgSize(const Bytes& bytes) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), std::min<size_t>(bytes.size(), 4096));
+    const size_t open = text.find("<svg");
+    if (open == std::string_view::npos) return std::nullopt;
+    const size_t close = text.find('>', open);
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::string_view tag = text.substr(open, close - open);
+    auto attribute = [&tag](std::string_view name) -> std::optional<int> {
+        for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+            if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+            size_t v = at + name.size();
+            if (v + 1 >= tag.size() || tag[v] != '=' || (tag[v + 1] != '"' && tag[v + 1] != '\'')) continue;
+            const char quote = tag[v + 1];
+            const size_t end = tag.find(quote, v + 2);
+            if (end == std::string_view::npos) return std::nullopt;
+            std::string_view value = tag.substr(v + 2, end - v - 2);
+            if (value.size() > 2 && value.substr(value.size() - 2) == "px") value.remove_suffix(2);
+            int n = 0;
+            auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (ec != std::errc() || p != value.data() + value.size() || n <= 0) return std::nullopt;
+            return n;
+        }
+        return std::nullopt;
+    };
+    auto w = attribute("width"), h = attribute("height");
+    if (!w || !h) return std::nullopt;
+    return std::pair{*w, *h};
+}
+
+}  // namespace
+
+SDL_Surface* Sprite::Surface() const {
+    if (!surface_ && svg_) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+        surface_ = ToRgba(IMG_LoadSVG_RW(rw));
+        SDL_RWclose(rw);
+    }
+    return surface_;
+}
+
 std::shared_ptr<Sprite> Sprite::Decode(std::string path, Bytes bytes, std::string& error) {
     std::shared_ptr<Sprite> s(new Sprite);
     s->path_ = std::move(path);
@@ -58,6 +108,23 @@ std::shared_ptr<Sprite> Sprite::Decode(std::string path, Bytes bytes, std::strin
     std::string lower = s->path_;
     for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     s->svg_ = lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".svg") == 0;
+    if (s->svg_) {
+        if (auto size = DeclaredSvgSize(s->bytes_)) {
+            // Parsed (a 1×1 raster is nearly free) but not rasterised at its own size: that waits
+            // for the first use that needs it.
+            SDL_RWops* probe = SDL_RWFromConstMem(s->bytes_.data(), static_cast<int>(s->bytes_.size()));
+            SDL_Surface* tiny = IMG_LoadSizedSVG_RW(probe, 1, 1);
+            SDL_RWclose(probe);
+            if (!tiny) {
+                error = "cannot decode " + s->path_ + ": " + IMG_GetError();
+                return nullptr;
+            }
+            SDL_FreeSurface(tiny);
+            s->width_ = size->first;
+            s->height_ = size->second;
+            return s;
+        }
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(s->bytes_.data(), static_cast<int>(s->bytes_.size()));
     SDL_Surface* surf = s->svg_ ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
@@ -74,7 +141,7 @@ std::shared_ptr<Sprite> Sprite::Decode(std::string path, Bytes bytes, std::strin
 
 SDL_Surface* Sprite::Rasterise(int width, int height) const {
     if (!svg_ || width <= 0 || height <= 0) {
-        if (!surface_) return nullptr;
+        if (!Surface()) return nullptr;
         return SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
@@ -84,7 +151,7 @@ SDL_Surface* Sprite::Rasterise(int width, int height) const {
 }
 
 float Sprite::AlphaAt(float u, float v) const {
-    if (!surface_ || u < 0 || v < 0 || u > 1 || v > 1) return 1;
+    if (u < 0 || v < 0 || u > 1 || v > 1 || !Surface()) return 1;
     int x = std::min(surface_->w - 1, static_cast<int>(u * surface_->w));
     int y = std::min(surface_->h - 1, static_cast<int>((1 - v) * surface_->h));
     const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;

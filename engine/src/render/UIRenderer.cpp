@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "engine/Context.h"
 #include "engine/render/Fonts.h"
@@ -20,6 +22,114 @@ ScreenMapping ScreenMapping::For(int w, int h) {
     m.offsetY = (m.pixelHeight - ReferenceSpace::Height * m.scale) / 2;
     return m;
 }
+
+namespace {
+// Marks a picture texture without a single transparent pixel: drawn untinted-opaque, it is
+// copied instead of blended.
+char kOpaqueTag;
+
+bool FullyOpaque(SDL_Surface* s) {
+    if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+    SDL_LockSurface(s);
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3] != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
+// One quad of a batch that draws as a copy or a fill: its screen rectangle, the picture's
+// rectangle in texture coordinates and its tint.
+struct RectQuad {
+    SDL_FRect dst;
+    float u0, v0, u1, v1;
+    SDL_Color colour;
+};
+
+// A batch made only of axis-aligned, evenly tinted, unflipped quads (pictures, glyphs, plain
+// rectangles) is drawn as copies and fills: the software renderer blits those many times faster
+// than it rasterises the same triangles, and a copy is sound at any size, so such a batch needs
+// no cutting. Null `out` only checks.
+bool AsRects(const float* xy, const std::uint8_t* rgba, const float* uv, size_t count, const int* indices,
+             size_t indexCount, std::vector<RectQuad>* out) {
+    if (count == 0 || count % 4 != 0 || indexCount != count / 4 * 6) return false;
+    if (out) out->clear();
+    for (size_t q = 0; q < count / 4; ++q) {
+        const size_t base = q * 4;
+        const int* idx = indices + q * 6;
+        for (int k = 0; k < 6; ++k)
+            if (idx[k] < static_cast<int>(base) || idx[k] >= static_cast<int>(base + 4)) return false;
+        float minX = xy[base * 2], maxX = minX, minY = xy[base * 2 + 1], maxY = minY;
+        for (size_t v = base; v < base + 4; ++v) {
+            minX = std::min(minX, xy[v * 2]), maxX = std::max(maxX, xy[v * 2]);
+            minY = std::min(minY, xy[v * 2 + 1]), maxY = std::max(maxY, xy[v * 2 + 1]);
+            if (std::memcmp(rgba + v * 4, rgba + base * 4, 4) != 0) return false;
+        }
+        if (!(maxX - minX >= 1e-3f) || !(maxY - minY >= 1e-3f)) return false;
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        int corners = 0;
+        for (size_t v = base; v < base + 4; ++v) {
+            const bool left = std::fabs(xy[v * 2] - minX) < 1e-3f, right = std::fabs(xy[v * 2] - maxX) < 1e-3f;
+            const bool top = std::fabs(xy[v * 2 + 1] - minY) < 1e-3f, bottom = std::fabs(xy[v * 2 + 1] - maxY) < 1e-3f;
+            if (!(left || right) || !(top || bottom)) return false;  // rotated or skewed
+            corners |= 1 << ((right ? 1 : 0) | (bottom ? 2 : 0));
+            if (left && top) u0 = uv[v * 2], v0 = uv[v * 2 + 1];
+            if (right && bottom) u1 = uv[v * 2], v1 = uv[v * 2 + 1];
+        }
+        if (corners != 0xF) return false;
+        // The other two corners must carry the same edges of the picture (no shear of the uvs).
+        for (size_t v = base; v < base + 4; ++v) {
+            const bool right = std::fabs(xy[v * 2] - maxX) < 1e-3f, bottom = std::fabs(xy[v * 2 + 1] - maxY) < 1e-3f;
+            if (std::fabs(uv[v * 2] - (right ? u1 : u0)) > 1e-4f || std::fabs(uv[v * 2 + 1] - (bottom ? v1 : v0)) > 1e-4f)
+                return false;
+        }
+        if (u1 < u0 || v1 < v0) return false;  // flipped: the triangles handle it
+        if (out)
+            out->push_back({{minX, minY, maxX - minX, maxY - minY}, u0, v0, u1, v1,
+                            {rgba[base * 4], rgba[base * 4 + 1], rgba[base * 4 + 2], rgba[base * 4 + 3]}});
+    }
+    return true;
+}
+
+void DrawRects(SDL_Renderer* renderer, SDL_Texture* tex, const std::vector<RectQuad>& quads) {
+    int tw = 0, th = 0;
+    if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const bool opaqueTexture = tex && SDL_GetTextureUserData(tex) == &kOpaqueTag;
+    for (const RectQuad& q : quads) {
+        if (tex) {
+            // A fill amount may end between texels: the nearest whole texel is as close as the
+            // picture's own sampling gets.
+            SDL_Rect src{static_cast<int>(std::lround(q.u0 * static_cast<float>(tw))),
+                         static_cast<int>(std::lround(q.v0 * static_cast<float>(th))), 0, 0};
+            src.w = static_cast<int>(std::lround(q.u1 * static_cast<float>(tw))) - src.x;
+            src.h = static_cast<int>(std::lround(q.v1 * static_cast<float>(th))) - src.y;
+            if (src.w <= 0 || src.h <= 0) continue;
+            // Opaque over anything is a plain copy, far faster than a blend.
+            const bool copy = opaqueTexture && q.colour.a == 255;
+            SDL_SetTextureColorMod(tex, q.colour.r, q.colour.g, q.colour.b);
+            SDL_SetTextureAlphaMod(tex, q.colour.a);
+            if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+            SDL_RenderCopyF(renderer, tex, &src, &q.dst);
+            if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        } else {
+            SDL_SetRenderDrawColor(renderer, q.colour.r, q.colour.g, q.colour.b, q.colour.a);
+            if (q.colour.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRectF(renderer, &q.dst);
+            if (q.colour.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        }
+    }
+    if (tex) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+}
+}  // namespace
 
 UIRenderer::UIRenderer() = default;
 
@@ -53,9 +163,11 @@ SDL_Texture* UIRenderer::Resolve(SDL_Renderer* r, const TextureSource& src) {
         }
         SDL_UnlockSurface(s);
     }
+    const bool opaque = FullyOpaque(s);
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
     SDL_FreeSurface(s);
     if (!t) return nullptr;
+    if (opaque) SDL_SetTextureUserData(t, &kOpaqueTag);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     textures_[key] = {t, frame_};
@@ -95,7 +207,7 @@ void UIRenderer::Build() {
         ++stats_.graphics;
         for (const MeshBatch& b : scratch_.batches) {
             if (b.vertices.empty() || b.indices.empty()) continue;
-            Prepared p{nullptr, b.texture, item.clipped, item.clip, xy_.size() / 2, b.vertices.size(), indices_.size(), b.indices.size()};
+            Prepared p{nullptr, b.texture, item.clipped, item.clip, xy_.size() / 2, b.vertices.size(), indices_.size(), b.indices.size(), false};
             for (const UIVertex& v : b.vertices) {
                 Vec2 world = m.Apply(v.pos);
                 xy_.push_back(mapping_.offsetX + world.x * s);
@@ -108,7 +220,9 @@ void UIRenderer::Build() {
                 uv_.push_back(v.uv.x);
                 uv_.push_back(v.uv.y);
             }
-            if (b.texture.kind == TextureSource::None) {
+            p.asRects = AsRects(xy_.data() + p.first * 2, colours_.data() + p.first * 4, uv_.data() + p.first * 2,
+                                b.vertices.size(), b.indices.data(), b.indices.size(), nullptr);
+            if (b.texture.kind == TextureSource::None || p.asRects) {
                 for (int i : b.indices) indices_.push_back(i);
             } else {
                 SplitLargeTriangles(b.indices, p.first);
@@ -205,6 +319,7 @@ void UIRenderer::Submit(SDL_Renderer* renderer) {
     SDL_Rect viewport{static_cast<int>(std::floor(mapping_.offsetX)), static_cast<int>(std::floor(mapping_.offsetY)),
                       static_cast<int>(std::ceil(ReferenceSpace::Width * mapping_.scale)),
                       static_cast<int>(std::ceil(ReferenceSpace::Height * mapping_.scale))};
+    std::vector<RectQuad> rects;
     for (Prepared& p : prepared_) {
         SDL_Rect clip = viewport;
         if (p.clipped) {
@@ -217,11 +332,16 @@ void UIRenderer::Submit(SDL_Renderer* renderer) {
         SDL_RenderSetClipRect(renderer, &clip);
         SDL_Texture* tex = p.source.kind == TextureSource::None ? nullptr : Resolve(renderer, p.source);
         if (p.source.kind != TextureSource::None && !tex) continue;
+        ++stats_.batches;
+        if (p.asRects && AsRects(xy_.data() + p.first * 2, colours_.data() + p.first * 4, uv_.data() + p.first * 2,
+                                 p.count, indices_.data() + p.firstIndex, p.indexCount, &rects)) {
+            DrawRects(renderer, tex, rects);
+            continue;
+        }
         SDL_RenderGeometryRaw(renderer, tex, xy_.data() + p.first * 2, 2 * sizeof(float),
                               reinterpret_cast<const SDL_Color*>(colours_.data() + p.first * 4), 4,
                               uv_.data() + p.first * 2, 2 * sizeof(float), static_cast<int>(p.count),
                               indices_.data() + p.firstIndex, static_cast<int>(p.indexCount), sizeof(int));
-        ++stats_.batches;
     }
     SDL_RenderSetClipRect(renderer, nullptr);
     // Pictures not drawn for a while (a closed panel's) give their textures back.

@@ -47,8 +47,9 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     const Bytes& Data() const { return bytes_; }
-    // The decoded picture at its own size, RGBA32.
-    SDL_Surface* Surface() const { return surface_; }
+    // The decoded picture at its own size, RGBA32 (an SVG is rasterised at first use: drawing
+    // rasterises at the drawn size, so most SVGs never need this one).
+    SDL_Surface* Surface() const;
     // Alpha 0..1 at normalised coordinates (0,0 bottom-left); 1 outside the picture data.
     float AlphaAt(float u, float v) const;
     // Decodes the picture at the given size (an SVG is rasterised there); the caller frees it.
@@ -62,7 +63,7 @@ private:
     bool svg_ = false;
     Bytes bytes_;
     int width_ = 0, height_ = 0;
-    SDL_Surface* surface_ = nullptr;
+    mutable SDL_Surface* surface_ = nullptr;
 };
 
 class AssetStore {

@@ -61,6 +61,7 @@ private:
         bool clipped;
         Rect clip;
         size_t first, count, firstIndex, indexCount;
+        bool asRects;  // axis-aligned quads only: drawn as copies and fills, never cut
     };
     struct CachedTexture {
         SDL_Texture* texture;

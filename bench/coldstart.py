@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Cold start of the game beside a bare SDL process, in the release build, headless.
+
+The game (lamplight-coldstart) starts as a player's first start does (Release environment, the
+built package, a fresh data folder) and ends at its first interactive screen: start-up chain
+finished, loading screen closed, input live. The bare process (lamplight-bare-sdl) opens the same
+offscreen software renderer, loads the same font and draws one frame. Both are timed from launch
+to exit, alternately, RUNS times each (default 11); the medians and their ratio are printed.
+
+    cmake --preset release && cmake --build --preset release -j 4
+    bench/coldstart.py [RUNS]
+"""
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BIN = os.path.join(ROOT, "build", "release", "bin")
+GAME = os.path.join(BIN, "lamplight-coldstart")
+BARE = os.path.join(BIN, "lamplight-bare-sdl")
+FONT = os.path.join(ROOT, "Assets", "App", "Font", "Quicksand-Medium.ttf")
+
+
+def timed(cmd, env):
+    start = time.perf_counter()
+    done = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    elapsed = (time.perf_counter() - start) * 1000
+    if done.returncode != 0:
+        sys.exit(f"{cmd[0]} failed ({done.returncode}):\n{done.stdout}{done.stderr}")
+    return elapsed, done.stdout.strip()
+
+
+def report(label, walls, readies, frames, bare):
+    g = statistics.median(walls)
+    print(f"{label}: launch to exit median {g:.1f} ms (min {min(walls):.1f}, max {max(walls):.1f}); "
+          f"ready in-process median {statistics.median(readies):.1f} ms; {frames}; "
+          f"ratio to bare SDL {g / bare:.2f}")
+
+
+def main():
+    runs = int(sys.argv[1]) if len(sys.argv) > 1 else 11
+    for exe in (GAME, BARE):
+        if not os.access(exe, os.X_OK):
+            sys.exit(f"{exe} missing: build the release preset first")
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="offscreen")
+    first, first_ready, second, second_ready, bare, frames = [], [], [], [], [], ""
+    for _ in range(runs):
+        data = tempfile.mkdtemp(prefix="lamplight-coldstart-")
+        try:
+            # The first start on a fresh folder (creates the records), then a later start on it.
+            for walls, readies in ((first, first_ready), (second, second_ready)):
+                ms, out = timed([GAME, data], env)
+                fields = out.split()
+                walls.append(ms)
+                readies.append(float(fields[fields.index("ready") + 1]))
+                frames = "frames " + fields[fields.index("frames") + 1] + " of 1/60 s"
+        finally:
+            shutil.rmtree(data, ignore_errors=True)
+        bare.append(timed([BARE, FONT], env)[0])
+    b = statistics.median(bare)
+    print(f"bare SDL offscreen renderer + font + one frame: median {b:.1f} ms "
+          f"(min {min(bare):.1f}, max {max(bare):.1f}), {runs} runs")
+    report("first start (fresh data folder)", first, first_ready, frames, b)
+    report("later start", second, second_ready, frames, b)
+    print("budget: 250 ms and 3x the bare process")
+
+
+if __name__ == "__main__":
+    main()
