@@ -74,7 +74,7 @@ void FirstLoadingPanel::OnDestroy() {
     frame::UpdateMgr::RemoveUpdate({this, &FirstLoadingPanel::OnUpdate});
     SceneMgr::RemoveProcess({this, &FirstLoadingPanel::OnProcess});
     SceneMgr::OnComplete();
-    SoundMgr::PlaySound("bgm1");  // XXX PlayBgm once the music player lands
+    SoundMgr::PlayBgm("bgm1");
 }
 
 }  // namespace common

@@ -126,6 +126,16 @@ void MixerOutput::AdvanceTo(double seconds) {
     mixed_.wait(lock, [&] { return produced_.load() >= target; });
 }
 
+void MixerOutput::StartCapture() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (kind_ == Kind::Stepped) capture_ = true;
+}
+
+bool MixerOutput::Capturing() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return capture_;
+}
+
 std::vector<std::int16_t> MixerOutput::Captured() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return captured_;

@@ -276,7 +276,12 @@ const char* SoundMgr::SettingKey(Setting setting) {
     return "";
 }
 
-void SoundMgr::SetAudioOut(const std::string& wavPath) { State().audioOutPath = wavPath; }
+void SoundMgr::SetAudioOut(const std::string& wavPath) {
+    SoundState& s = State();
+    s.audioOutPath = wavPath;
+    // Asked for once the mixer runs: it is kept from here on.
+    if (s.initialized && !wavPath.empty()) s.output.StartCapture();
+}
 
 void SoundMgr::Initialize() {
     SoundState& s = State();

@@ -42,6 +42,10 @@ public:
     // Frames (one sample per channel) mixed since Open.
     std::int64_t MixedFrames() const { return produced_.load(); }
 
+    // Stepped mode: keep the mixed output from now on.
+    void StartCapture();
+    bool Capturing() const;
+
     // The kept output, interleaved stereo 16-bit at kRate (empty unless capturing).
     std::vector<std::int16_t> Captured() const;
     // Writes the kept output as a 16-bit PCM WAV file. False with the reason in error.

@@ -57,7 +57,8 @@ public:
     // Reads the stored settings, opens the audio output, installs the UI's click sounds and
     // vibration, and follows the application's pause and focus.
     static void Initialize();
-    // Before Initialize: keep the mixed output of the run for a WAV file (headless).
+    // Keep the mixed output of the run for a WAV file (headless): from the start when called
+    // before Initialize, else from the moment of the call.
     static void SetAudioOut(const std::string& wavPath);
     // Writes the kept output to the --audio-out file; true when there was nothing to write.
     static bool WriteAudioOut(std::string& error);
