@@ -1,6 +1,7 @@
 #include "contentcheck/ContentCheck.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <fstream>
 #include <iterator>
@@ -51,8 +52,26 @@ std::unique_ptr<cfg::Tables> LoadTables(const fs::path& dir, Report& report) {
     }
 }
 
-void CheckTables(const cfg::Tables& t, const Options& options, VerseSource* source, Report& report,
-                 std::ostream& out) {
+void PrintBias(const std::string& set, const LengthBias& b, std::ostream& out) {
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "options: in %zu %s the right answer is the longest option in %.1f%% (%.1f%% by chance), the "
+                  "shortest in %.1f%%\n",
+                  b.items, set.c_str(), 100 * b.LongestShare(), 100 * b.chance, 100 * b.ShortestShare());
+    out << line;
+}
+
+std::vector<Explanation> Explanations(const std::vector<QuizItem>& items) {
+    std::vector<Explanation> e;
+    for (const QuizItem& q : items) {
+        if (q.describe) e.push_back({q.where, *q.describe});
+    }
+    return e;
+}
+
+// The level questions, for the checks of the staging files against them.
+std::vector<QuizItem> CheckTables(const cfg::Tables& t, const Options& options, VerseSource* source, Report& report,
+                                  std::ostream& out) {
     std::vector<QuizItem> questions;
     std::vector<int32_t> ids;
     for (const auto& q : t.TbQuestionConfig().DataList()) {
@@ -60,7 +79,10 @@ void CheckTables(const cfg::Tables& t, const Options& options, VerseSource* sour
         ids.push_back(q.Id);
     }
     CheckQuizItems(questions, report);
+    CheckNeighbours(questions, report);
     CheckConsecutiveIds("tbquestionconfig", ids, report);
+    const LengthBias questionBias = MeasureLengthBias(questions);
+    CheckLengthBias("tbquestionconfig", questionBias, report);
 
     std::vector<LevelRow> levels;
     for (const auto& l : t.TbLevelConfig().DataList()) levels.push_back({l.Id, l.QuizNum, l.CardMulti, l.CardRate});
@@ -75,6 +97,9 @@ void CheckTables(const cfg::Tables& t, const Options& options, VerseSource* sour
         ids.push_back(p.Id);
     }
     CheckQuizItems(prayers, report);
+    CheckDistinctAcross(questions, prayers, report);
+    const LengthBias prayerBias = MeasureLengthBias(prayers);
+    CheckLengthBias("tbprayquestion", prayerBias, report);
     CheckPrayerUnlocks(unlocks, report);
     CheckConsecutiveIds("tbprayquestion", ids, report);
 
@@ -161,14 +186,19 @@ void CheckTables(const cfg::Tables& t, const Options& options, VerseSource* sour
     out << "tables: " << questions.size() << " level questions in " << levels.size() << " levels, " << prayers.size()
         << " prayer pieces, " << t.TbTheWay().DataList().size() << " stations, " << t.TbLoadingTips().DataList().size()
         << " loading tips\n";
+    PrintBias("level questions", questionBias, out);
+    PrintBias("prayer pieces", prayerBias, out);
 
-    if (!options.verses) return;
+    if (!options.verses) return questions;
     if (!source) {
         report.Notice("diatheke with the KJV and WEB modules is not installed; quoted verses are not compared");
-        return;
+        return questions;
     }
     const size_t compared = CheckQuotes(quotes, *source, report);
     out << "verses: " << compared << " of " << quotes.size() << " quotes compared with the translation they cite\n";
+    const size_t explained = CheckExplanationQuotes(Explanations(questions), *source, report);
+    out << "explanations: " << explained << " quotes compared with the passages they cite\n";
+    return questions;
 }
 
 }  // namespace
@@ -218,8 +248,11 @@ std::vector<QuizItem> ReadStagingQuestions(const fs::path& file, Report& report)
 }
 
 void RunChecks(const Options& options, VerseSource* source, Report& report, std::ostream& out) {
+    std::vector<QuizItem> levelQuestions;
     if (!options.tablesDir.empty()) {
-        if (auto tables = LoadTables(options.tablesDir, report)) CheckTables(*tables, options, source, report, out);
+        if (auto tables = LoadTables(options.tablesDir, report)) {
+            levelQuestions = CheckTables(*tables, options, source, report, out);
+        }
     }
     if (!options.questionFiles.empty()) {
         // One set across the files, so the same question written twice for different parts is found.
@@ -230,6 +263,11 @@ void RunChecks(const Options& options, VerseSource* source, Report& report, std:
             staged.insert(staged.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
         }
         CheckQuizItems(staged, report);
+        CheckDistinctAcross(levelQuestions, staged, report);
+        if (options.verses && source) {
+            const size_t explained = CheckExplanationQuotes(Explanations(staged), *source, report);
+            out << "staging explanations: " << explained << " quotes compared with the passages they cite\n";
+        }
     }
 }
 

@@ -31,6 +31,39 @@ const std::regex& PassagePattern() {
     return re;
 }
 
+// Lower-case words of letters (apostrophes split words: "Goliath's" gives "goliath", "s").
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::string w;
+    for (char c : text + " ") {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            w += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        } else if (!w.empty()) {
+            words.push_back(w);
+            w.clear();
+        }
+    }
+    return words;
+}
+
+// Words too common to give an answer away.
+bool CommonWord(const std::string& w) {
+    static const std::set<std::string> common{
+        "about", "after", "also", "been", "before", "from", "have", "into", "over", "that", "their", "them",
+        "then", "they", "this", "upon", "were", "what", "when", "where", "which", "with", "your", "shall", "does"};
+    return w.size() < 4 || common.count(w) > 0;
+}
+
+// Whether `phrase` occurs in `text` as whole words, ignoring case.
+bool HasPhrase(const std::string& text, const std::string& phrase) {
+    const std::vector<std::string> t = Words(text), p = Words(phrase);
+    if (p.empty() || p.size() > t.size()) return false;
+    for (size_t i = 0; i + p.size() <= t.size(); ++i) {
+        if (std::equal(p.begin(), p.end(), t.begin() + static_cast<std::ptrdiff_t>(i))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string QuestionKey(const std::string& question) {
@@ -81,14 +114,37 @@ void CheckQuizItems(const std::vector<QuizItem>& items, Report& report) {
         }
 
         if (!Trim(item.right).empty()) {
+            const auto hits = std::count(item.pool.begin(), item.pool.end(), item.right);
             const std::string right = Lower(item.right);
-            const auto hits = std::count_if(item.pool.begin(), item.pool.end(),
-                                            [&](const std::string& o) { return Lower(o) == right; });
+            const bool inOtherCase = std::any_of(item.pool.begin(), item.pool.end(),
+                                                 [&](const std::string& o) { return Lower(o) == right; });
             if (hits == 0) {
-                report.Fail(item.where, "Right " + Quoted(item.right) + " is not among the options");
+                report.Fail(item.where, "Right " + Quoted(item.right) + " is not among the options" +
+                                            (inOtherCase ? " as written (it differs in case)" : ""));
             } else if (hits > 1) {
                 report.Fail(item.where, "Right " + Quoted(item.right) + " is among the options " +
                                             std::to_string(hits) + " times");
+            }
+            if (hits == 1) {
+                std::set<std::string> wrongWords;
+                bool wrongGloss = false;
+                for (const std::string& o : item.pool) {
+                    if (o == item.right) continue;
+                    for (auto& w : Words(o)) wrongWords.insert(w);
+                    wrongGloss = wrongGloss || o.find('(') != std::string::npos;
+                }
+                std::set<std::string> told;
+                const auto asked = Words(item.question);
+                const std::set<std::string> questionWords(asked.begin(), asked.end());
+                for (const std::string& w : Words(item.right)) {
+                    if (!CommonWord(w) && questionWords.count(w) && !wrongWords.count(w) && told.insert(w).second) {
+                        report.Fail(item.where, "the question gives the answer away: \"" + w +
+                                                    "\" is in the question and the right option only");
+                    }
+                }
+                if (item.right.find('(') != std::string::npos && !wrongGloss) {
+                    report.Fail(item.where, "only the right option has a bracketed gloss: " + Quoted(item.right));
+                }
             }
         }
 
@@ -96,6 +152,69 @@ void CheckQuizItems(const std::vector<QuizItem>& items, Report& report) {
         if (key.empty()) continue;
         auto [it, fresh] = seen.emplace(key, item.where);
         if (!fresh) report.Fail(item.where, "the same question as " + it->second + ": " + Quoted(item.question));
+    }
+}
+
+void CheckNeighbours(const std::vector<QuizItem>& items, Report& report, size_t window) {
+    // Names that stand in most questions; their mention hints nothing.
+    static const std::set<std::string> everywhere{"god", "jesus", "the lord"};
+    for (size_t i = 0; i < items.size(); ++i) {
+        for (size_t j = i + 1; j < items.size() && j <= i + window; ++j) {
+            if (!Trim(items[i].right).empty() && Lower(items[i].right) == Lower(items[j].right)) {
+                report.Fail(items[j].where, "the same right answer " + Quoted(items[j].right) + " as " + items[i].where +
+                                                ", played just before");
+            }
+        }
+        for (size_t j = i >= window ? i - window : 0; j < items.size() && j <= i + window; ++j) {
+            if (j == i) continue;
+            const std::string answer = Lower(Trim(items[j].right));
+            if (answer.size() < 3 || everywhere.count(answer)) continue;
+            if (HasPhrase(items[i].question, items[j].right)) {
+                report.Fail(items[i].where, "the question names " + Quoted(items[j].right) + ", the answer of " +
+                                                items[j].where + " played close by");
+            }
+        }
+    }
+}
+
+void CheckDistinctAcross(const std::vector<QuizItem>& first, const std::vector<QuizItem>& second, Report& report) {
+    std::map<std::string, std::string> seen;
+    for (const QuizItem& item : first) seen.emplace(QuestionKey(item.question), item.where);
+    for (const QuizItem& item : second) {
+        const std::string key = QuestionKey(item.question);
+        auto it = seen.find(key);
+        if (!key.empty() && it != seen.end()) {
+            report.Fail(item.where, "the same question as " + it->second + ": " + Quoted(item.question));
+        }
+    }
+}
+
+LengthBias MeasureLengthBias(const std::vector<QuizItem>& items) {
+    LengthBias bias;
+    for (const QuizItem& item : items) {
+        if (item.pool.size() < 2 || std::count(item.pool.begin(), item.pool.end(), item.right) != 1) continue;
+        ++bias.items;
+        bias.chance += 1.0 / static_cast<double>(item.pool.size());
+        size_t longer = 0, shorter = 0;
+        for (const std::string& o : item.pool) {
+            if (o == item.right) continue;
+            longer += o.size() >= item.right.size();
+            shorter += o.size() <= item.right.size();
+        }
+        bias.longest += longer == 0;
+        bias.shortest += shorter == 0;
+    }
+    if (bias.items) bias.chance /= static_cast<double>(bias.items);
+    return bias;
+}
+
+void CheckLengthBias(const std::string& set, const LengthBias& bias, Report& report, double tolerance) {
+    if (bias.items < 20) return;
+    if (bias.LongestShare() > bias.chance + tolerance) {
+        report.Fail(set, "the right answer is the longest option in " + std::to_string(bias.longest) + " of " +
+                             std::to_string(bias.items) + " questions, more than " +
+                             std::to_string(static_cast<int>((bias.chance + tolerance) * 100 + 0.5)) +
+                             "% allow; lengthen a wrong option or shorten the right one");
     }
 }
 

@@ -1,7 +1,9 @@
 #include "contentcheck/Verses.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <regex>
 
 #include "engine/platform/ChildProcess.h"
@@ -188,6 +190,113 @@ size_t CheckQuotes(const std::vector<Quote>& quotes, VerseSource& source, Report
         if (NormaliseVerse(*text) != NormaliseVerse(q.text)) {
             report.Fail(q.where, "the text differs from " + citation->Reference() + " in the " +
                                      citation->translation + ", which reads: " + *text);
+        }
+    }
+    return compared;
+}
+
+std::vector<Citation> FindCitations(std::string_view text) {
+    static const std::regex re(R"(((?:[1-3] )?[A-Z][a-z]+(?: of [A-Z][a-z]+)?) (\d{1,3}):(\d{1,3})(?:-(\d{1,3}))? \((KJV|WEB)\))");
+    std::vector<Citation> found;
+    const std::string s(text);
+    for (auto it = std::sregex_iterator(s.begin(), s.end(), re); it != std::sregex_iterator(); ++it) {
+        if (auto c = ParseCitation(it->str())) found.push_back(*c);
+    }
+    return found;
+}
+
+std::optional<std::vector<std::string>> QuotedSpans(std::string_view text) {
+    std::vector<std::string> spans;
+    std::string current;
+    bool open = false;
+    for (size_t i = 0; i < text.size();) {
+        const bool plain = text[i] == '"';
+        const bool left = text.substr(i, 3) == "\u201C", right = text.substr(i, 3) == "\u201D";
+        if (plain || left || right) {
+            if (open && (plain || right)) {
+                spans.push_back(current);
+                open = false;
+            } else if (!open && (plain || left)) {
+                current.clear();
+                open = true;
+            } else {
+                return std::nullopt;  // a closing mark with none open, or an opening one inside a quote
+            }
+            i += plain ? 1 : 3;
+            continue;
+        }
+        if (open) current += text[i];
+        ++i;
+    }
+    if (open) return std::nullopt;
+    return spans;
+}
+
+bool QuoteIsFrom(std::string_view quote, std::string_view passage) {
+    const std::string hay = NormaliseVerse(passage);
+    std::string q(quote);
+    ReplaceAll(q, "\u2026", "...");
+    static const std::string ends = ",.;:!?'";
+    size_t from = 0;
+    size_t start = 0;
+    for (;;) {
+        const size_t dots = q.find("...", start);
+        std::string piece = NormaliseVerse(q.substr(start, dots == std::string::npos ? std::string::npos : dots - start));
+        while (!piece.empty() && ends.find(piece.front()) != std::string::npos) piece.erase(0, 1);
+        while (!piece.empty() && ends.find(piece.back()) != std::string::npos) piece.pop_back();
+        if (!piece.empty()) {
+            size_t at = hay.find(piece, from);
+            if (at == std::string::npos && piece[0] >= 'A' && piece[0] <= 'Z') {
+                piece[0] = static_cast<char>(piece[0] - 'A' + 'a');
+                at = hay.find(piece, from);
+            } else if (at == std::string::npos && piece[0] >= 'a' && piece[0] <= 'z') {
+                piece[0] = static_cast<char>(piece[0] - 'a' + 'A');
+                at = hay.find(piece, from);
+            }
+            if (at == std::string::npos) return false;
+            from = at + piece.size();
+        }
+        if (dots == std::string::npos) break;
+        start = dots + 3;
+        while (start < q.size() && q[start] == '.') ++start;
+    }
+    return true;
+}
+
+size_t CheckExplanationQuotes(const std::vector<Explanation>& explanations, VerseSource& source, Report& report) {
+    std::map<std::string, std::optional<std::string>> cache;  // "John 3:16 KJV" -> text
+    size_t compared = 0;
+    for (const Explanation& e : explanations) {
+        const auto spans = QuotedSpans(e.text);
+        if (!spans) {
+            report.Fail(e.where, "a double quotation mark is left open or closed twice");
+            continue;
+        }
+        if (spans->empty()) continue;
+        const std::vector<Citation> citations = FindCitations(e.text);
+        if (citations.empty()) {
+            report.Fail(e.where, "it quotes scripture but names no translation; cite it as \"John 3:16 (KJV)\" or (WEB)");
+            continue;
+        }
+        std::vector<std::string> passages;
+        std::string named;
+        for (const Citation& c : citations) {
+            const std::string key = c.Reference() + " " + c.translation;
+            auto it = cache.find(key);
+            if (it == cache.end()) it = cache.emplace(key, source.Text(c)).first;
+            named += (named.empty() ? "" : ", ") + c.Reference() + " (" + c.translation + ")";
+            if (it->second) {
+                passages.push_back(*it->second);
+            } else {
+                report.Fail(e.where, "the " + c.translation + " has no passage " + c.Reference());
+            }
+        }
+        if (passages.empty()) continue;
+        for (const std::string& quote : *spans) {
+            ++compared;
+            const bool found = std::any_of(passages.begin(), passages.end(),
+                                           [&](const std::string& p) { return QuoteIsFrom(quote, p); });
+            if (!found) report.Fail(e.where, "\"" + quote + "\" is not word for word in " + named);
         }
     }
     return compared;

@@ -30,11 +30,29 @@ struct QuizCase {
 
 const QuizCase kQuizCases[] = {
     {"good", [](QuizItem&) {}, nullptr},
-    {"right_in_other_case", [](QuizItem& q) { q.right = "JONAH"; }, nullptr},
+    {"right_in_other_case", [](QuizItem& q) { q.right = "JONAH"; },
+     "Right \"JONAH\" is not among the options as written (it differs in case)"},
+    {"answer_word_in_question", [](QuizItem& q) { q.question = "Which prophet, Jonah or another, ran from God?"; },
+     "the question gives the answer away: \"jonah\" is in the question and the right option only"},
+    {"answer_word_also_in_a_wrong_option",
+     [](QuizItem& q) {
+         q.question = "Was it Jonah or his father who was swallowed?";
+         q.pool[1] = "Jonah's father";
+     },
+     nullptr},
+    {"short_common_word_shared", [](QuizItem& q) { q.right = q.pool[0] = "The son of Amittai"; q.question = "Who was the son swallowed?"; }, nullptr},
+    {"gloss_on_right_only", [](QuizItem& q) { q.right = q.pool[0] = "Jonah (Jonas)"; },
+     "only the right option has a bracketed gloss: \"Jonah (Jonas)\""},
+    {"gloss_on_a_wrong_one_too",
+     [](QuizItem& q) {
+         q.right = q.pool[0] = "Jonah (Jonas)";
+         q.pool[1] = "Jeremiah (Jeremy)";
+     },
+     nullptr},
     {"prayer_without_describe", [](QuizItem& q) { q.describe.reset(); }, nullptr},
     {"three_options", [](QuizItem& q) { q.pool.pop_back(); }, nullptr},
     {"right_missing", [](QuizItem& q) { q.right = "Jona"; }, "q1: Right \"Jona\" is not among the options"},
-    {"right_twice", [](QuizItem& q) { q.pool[3] = "jonah"; }, "Right \"Jonah\" is among the options 2 times"},
+    {"right_twice", [](QuizItem& q) { q.pool[3] = "Jonah"; }, "Right \"Jonah\" is among the options 2 times"},
     {"equal_options", [](QuizItem& q) { q.pool[2] = "JEREMIAH"; }, "two options are equal: \"JEREMIAH\""},
     {"empty_question", [](QuizItem& q) { q.question = "  "; }, "q1: Question is empty"},
     {"empty_right", [](QuizItem& q) { q.right.clear(); }, "Right is empty"},
@@ -76,6 +94,82 @@ TEST(QuizRules, DuplicateQuestionsDifferOnlyInCaseSpacingOrPunctuation) {
     ASSERT_EQ(report.Failures().size(), 1u) << Messages(report);
     EXPECT_EQ(report.Failures()[0].where, "q2");
     EXPECT_THAT(report.Failures()[0].what, HasSubstr("the same question as q1"));
+}
+
+QuizItem Item(std::string where, std::string question, std::string right, std::vector<std::string> wrong) {
+    wrong.insert(wrong.begin() + static_cast<std::ptrdiff_t>(wrong.size() / 2), right);
+    return {std::move(where), std::move(question), std::move(wrong), std::move(right), std::nullopt};
+}
+
+TEST(NeighbourRules, CloseQuestionsMayNotShareOrNameAnAnswer) {
+    const std::vector<QuizItem> items{
+        Item("q1", "On which mountain did Moses receive the Ten Commandments?", "Sinai", {"Carmel", "Zion"}),
+        Item("q2", "Who led Israel out of Egypt?", "Moses", {"Aaron", "Joshua"}),
+        Item("q3", "How many commandments were on the tablets?", "Ten", {"Seven", "Twelve"}),
+        Item("q4", "Who was thrown into the lions' den?", "Daniel", {"Ezra", "Jonah"}),
+        Item("q5", "Who spoke to Moses from the bush?", "God", {"An angel", "Aaron"}),
+        Item("q6", "Who read the writing on the wall?", "Daniel", {"Joseph", "Ezra"}),
+        Item("q7", "Who answered God from the whirlwind?", "Job", {"Elihu", "Jonah"}),
+        Item("q8", "Which prophet was swallowed by a fish?", "Jonah", {"Amos", "Hosea"}),
+        Item("q9", "Who sat under a juniper tree?", "Elijah", {"Elisha", "Moses"}),
+        Item("q10", "Who was Sinai's lawgiver, in the song?", "Miriam", {"Deborah", "Hannah"}),
+        Item("q11", "Whose staff budded?", "Aaron", {"Korah", "Moses"}),
+    };
+    Report report;
+    CheckNeighbours(items, report, 3);
+    EXPECT_THAT(Messages(report),
+                ::testing::AllOf(
+                    HasSubstr("q1: the question names \"Moses\", the answer of q2 played close by"),
+                    HasSubstr("q1: the question names \"Ten\", the answer of q3 played close by"),
+                    HasSubstr("q6: the same right answer \"Daniel\" as q4, played just before"),
+                    HasSubstr("q5: the question names \"Moses\", the answer of q2 played close by")));
+    const std::string all = Messages(report);
+    EXPECT_THAT(all, ::testing::Not(HasSubstr("answer of q5")));   // "God" is named everywhere
+    EXPECT_THAT(all, ::testing::Not(HasSubstr("q10:")));           // Sinai (q1) is too far away
+    EXPECT_EQ(report.Failures().size(), 4u) << all;
+}
+
+TEST(NeighbourRules, AQuestionOfOneSetMayNotBeAskedInAnother) {
+    const std::vector<QuizItem> level{Item("tbquestionconfig Id 1", "Who built the ark?", "Noah", {"Shem"})};
+    const std::vector<QuizItem> prayer{Item("tbprayquestion Id 4", "who built the ARK", "Noah", {"Lot"}),
+                                       Item("tbprayquestion Id 5", "Who built the temple?", "Solomon", {"Saul"})};
+    Report report;
+    CheckDistinctAcross(level, prayer, report);
+    EXPECT_EQ(Messages(report), "tbprayquestion Id 4: the same question as tbquestionconfig Id 1: \"who built the ARK\"\n");
+}
+
+TEST(LengthRules, TheLongestOptionMayNotBeRightFarMoreOftenThanChance) {
+    // 20 questions of four options; `longest` of them have the right answer as the longest.
+    auto set = [](int longest) {
+        std::vector<QuizItem> items;
+        for (int i = 0; i < 20; ++i) {
+            const bool isLongest = i < longest;
+            items.push_back(Item("q" + std::to_string(i), "Q" + std::to_string(i) + "?", isLongest ? "Longest one" : "Mid",
+                                 {"A", "Bb", isLongest ? "Long one" : "Longer one"}));
+        }
+        return items;
+    };
+    const LengthBias fair = MeasureLengthBias(set(6));
+    EXPECT_EQ(fair.items, 20u);
+    EXPECT_EQ(fair.longest, 6u);
+    EXPECT_EQ(fair.shortest, 0u);
+    EXPECT_DOUBLE_EQ(fair.chance, 0.25);
+    Report ok;
+    CheckLengthBias("t", fair, ok);
+    EXPECT_TRUE(ok.Ok()) << Messages(ok);
+
+    Report biased;
+    CheckLengthBias("t", MeasureLengthBias(set(7)), biased);
+    EXPECT_THAT(Messages(biased), HasSubstr("t: the right answer is the longest option in 7 of 20 questions, more than 30% allow"));
+    // A tie with a wrong option is not "longest".
+    auto tied = set(0);
+    tied[0].pool[2] = "Mid";  // right "Mid" now ties; also equal options, but length is all that counts here
+    EXPECT_EQ(MeasureLengthBias(tied).longest, 0u);
+    Report small;
+    auto few = set(19);
+    few.resize(10);
+    CheckLengthBias("t", MeasureLengthBias(few), small);
+    EXPECT_TRUE(small.Ok());
 }
 
 TEST(QuizRules, QuestionKeyKeepsLettersDigitsAndOtherScripts) {

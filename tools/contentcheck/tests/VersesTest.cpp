@@ -128,4 +128,68 @@ TEST(Diatheke, GivesTheTextOfTheCitedVersesOnly) {
     EXPECT_FALSE(diatheke.Text(*ParseCitation("Hezekiah 1:1 (KJV)")).has_value());
 }
 
+TEST(Explanations, FindTaggedCitationsAndQuotedSpans) {
+    const auto found = FindCitations("As Genesis 1:3-5 (KJV) says, and Psalm 23:1 (WEB); not John 3:16 or Acts 1:9 (NIV).");
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].Reference(), "Genesis 1:3-5");
+    EXPECT_EQ(found[0].translation, "KJV");
+    EXPECT_EQ(found[1].Reference(), "Psalm 23:1");
+    EXPECT_EQ(found[1].translation, "WEB");
+
+    EXPECT_EQ(QuotedSpans("He said, \"Peace, be still.\" and \u201Cit was calm\u201D."),
+              (std::vector<std::string>{"Peace, be still.", "it was calm"}));
+    EXPECT_EQ(QuotedSpans("No quote, only Jesus' words."), std::vector<std::string>{});
+    EXPECT_FALSE(QuotedSpans("He said, \"Peace, be still.").has_value());
+    EXPECT_FALSE(QuotedSpans("\u201Cone \u201Ctwo\u201D").has_value());
+}
+
+TEST(Explanations, AQuoteIsWordForWordFromItsPassage) {
+    const std::string kjv = "And God said, Let there be light: and there was light.";
+    const std::string web = "Jesus said to them, \u201cCome after me, and I will make you into fishers for men.\u201d";
+    struct Case {
+        std::string quote;
+        const std::string& passage;
+        bool from;
+    } cases[] = {
+        {"Let there be light,", kjv, true},                         // a comma where the verse has a colon, at the end
+        {"let there be light: and there was light.", kjv, true},    // the first letter's case
+        {"God said... there was light", kjv, true},                 // words left out, in order
+        {"God said\u2026 there was light", kjv, true},
+        {"there was light... God said", kjv, false},                // out of order
+        {"Let there be lights", kjv, false},
+        {"Let there be light; and there was light", kjv, false},    // inner punctuation counts
+        {"and God Said", kjv, false},                              // case inside the quote counts
+        {"Come after me, and I will make you into fishers for men.", web, true},
+        {"Follow me, and I will make you fishers of men.", web, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(QuoteIsFrom(c.quote, c.passage), c.from) << c.quote;
+}
+
+TEST(Explanations, QuotesAreCheckedAgainstTheTranslationNamed) {
+    FakeSource source;
+    source.texts["Mark 4:39|KJV"] = "And he arose, and rebuked the wind, and said unto the sea, Peace, be still.";
+    source.texts["Mark 4:39|WEB"] = "He awoke, and rebuked the wind, and said to the sea, \u201cPeace! Be still!\u201d";
+    source.texts["Mark 4:41|KJV"] = "And they feared exceedingly, and said one to another, What manner of man is this?";
+    const std::vector<Explanation> explanations{
+        {"q1", "Jesus said, \"Peace, be still.\" Mark 4:39 (KJV)"},
+        {"q2", "Jesus said, \"Peace, be still.\" Mark 4:39 (WEB)"},             // the KJV words under a WEB tag
+        {"q3", "Jesus said, \"Peace, be still.\" Mark 4:39"},                   // no translation
+        {"q4", "He calmed the sea. Mark 4:39"},                                 // a paraphrase needs none
+        {"q5", "\"Peace, be still,\" then \"What manner of man is this?\" Mark 4:39 (KJV), Mark 4:41 (KJV)"},
+        {"q6", "\"Peace, be still\" and \"What manner of man is this?\" Mark 4:39 (KJV)"},  // the second is 4:41
+        {"q7", "\"Jesus wept.\" John 11:35 (KJV)"},                              // no such passage in the source
+        {"q8", "\"Peace, be still. Mark 4:39 (KJV)"},
+    };
+    Report report;
+    EXPECT_EQ(CheckExplanationQuotes(explanations, source, report), 6u);
+    std::vector<std::string> lines;
+    for (const auto& f : report.Failures()) lines.push_back(f.where + ": " + f.what);
+    EXPECT_THAT(lines, ::testing::ElementsAre(
+                           "q2: \"Peace, be still.\" is not word for word in Mark 4:39 (WEB)",
+                           "q3: it quotes scripture but names no translation; cite it as \"John 3:16 (KJV)\" or (WEB)",
+                           "q6: \"What manner of man is this?\" is not word for word in Mark 4:39 (KJV)",
+                           "q7: the KJV has no passage John 11:35",
+                           "q8: a double quotation mark is left open or closed twice"));
+}
+
 }  // namespace

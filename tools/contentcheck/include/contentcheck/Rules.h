@@ -20,11 +20,35 @@ struct QuizItem {
     std::optional<std::string> describe;  // prayer pieces have none
 };
 
-// Per item: no empty field or option; Right among the options exactly once, compared ignoring
-// case as the debug panel does; no two options equal (ignoring case); a Describe that names
-// its passage ("Book chapter:verse"). Across the list: no two questions with the same text
-// once case, spacing and punctuation are set aside.
+// Per item: no empty field or option; Right among the options exactly once, written exactly
+// as the option (the game forgives case and spaces, the content does not); no two options
+// equal (ignoring case); a Describe that names its passage ("Book chapter:verse"); no word of
+// the right answer in the question that no wrong option has; no bracketed gloss on the right
+// answer alone. Across the list: no two questions with the same text once case, spacing and
+// punctuation are set aside.
 void CheckQuizItems(const std::vector<QuizItem>& items, Report& report);
+
+// Questions played close together (within `window` places, in playing order) must not share
+// their right answer, nor may one's question text name another's right answer.
+void CheckNeighbours(const std::vector<QuizItem>& items, Report& report, size_t window = 3);
+
+// A question of one set (the level table) asked again in another (prayer pieces, staging).
+void CheckDistinctAcross(const std::vector<QuizItem>& first, const std::vector<QuizItem>& second, Report& report);
+
+// How often the right answer is the strictly longest option, against chance (1/options).
+struct LengthBias {
+    size_t items = 0;
+    size_t longest = 0;
+    size_t shortest = 0;
+    double chance = 0;  // expected share of "longest" with options of random length
+    double LongestShare() const { return items ? static_cast<double>(longest) / static_cast<double>(items) : 0; }
+    double ShortestShare() const { return items ? static_cast<double>(shortest) / static_cast<double>(items) : 0; }
+};
+LengthBias MeasureLengthBias(const std::vector<QuizItem>& items);
+
+// Fails when the longest option is the right one more than `tolerance` above chance (a player
+// who always picks the longest would win too often); sets of fewer than 20 are not judged.
+void CheckLengthBias(const std::string& set, const LengthBias& bias, Report& report, double tolerance = 0.05);
 
 // The key the duplicate rule compares: lower-case letters and digits only (other UTF-8 kept).
 std::string QuestionKey(const std::string& question);

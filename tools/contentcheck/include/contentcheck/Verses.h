@@ -72,4 +72,25 @@ struct Quote {
 // Returns the number of quotes compared.
 size_t CheckQuotes(const std::vector<Quote>& quotes, VerseSource& source, Report& report);
 
+// The passages an explanation names with their translation, anywhere in it ("... Genesis
+// 1:3-5 (KJV)"); passages without one are left out.
+std::vector<Citation> FindCitations(std::string_view text);
+
+// The texts inside double quotation marks ("..." or “...”); nothing when a mark is left open.
+std::optional<std::vector<std::string>> QuotedSpans(std::string_view text);
+
+// Whether a quote is taken word for word from a passage: compared as NormaliseVerse does,
+// punctuation at its two ends and the case of its first letter set aside (a quote may end a
+// sentence or start one), and "..." or "…" standing for words left out, in order.
+bool QuoteIsFrom(std::string_view quote, std::string_view passage);
+
+struct Explanation {
+    std::string where;
+    std::string text;
+};
+
+// Every quoted span of an explanation must be taken from one of the passages it names with
+// their translation; an explanation that quotes must name one. Returns the quotes compared.
+size_t CheckExplanationQuotes(const std::vector<Explanation>& explanations, VerseSource& source, Report& report);
+
 }  // namespace contentcheck
