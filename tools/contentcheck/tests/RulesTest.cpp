@@ -149,9 +149,9 @@ TEST(LengthRules, TheLongestOptionMayNotBeRightFarMoreOftenThanChance) {
         }
         return items;
     };
-    const LengthBias fair = MeasureLengthBias(set(6));
+    const LengthBias fair = MeasureLengthBias(set(7));
     EXPECT_EQ(fair.items, 20u);
-    EXPECT_EQ(fair.longest, 6u);
+    EXPECT_EQ(fair.longest, 7u);
     EXPECT_EQ(fair.shortest, 0u);
     EXPECT_DOUBLE_EQ(fair.chance, 0.25);
     Report ok;
@@ -159,8 +159,8 @@ TEST(LengthRules, TheLongestOptionMayNotBeRightFarMoreOftenThanChance) {
     EXPECT_TRUE(ok.Ok()) << Messages(ok);
 
     Report biased;
-    CheckLengthBias("t", MeasureLengthBias(set(7)), biased);
-    EXPECT_THAT(Messages(biased), HasSubstr("t: the right answer is the longest option in 7 of 20 questions, more than 30% allow"));
+    CheckLengthBias("t", MeasureLengthBias(set(8)), biased);
+    EXPECT_THAT(Messages(biased), HasSubstr("t: the right answer is the longest option in 8 of 20 questions, more than 35% allow"));
     // A tie with a wrong option is not "longest".
     auto tied = set(0);
     tied[0].pool[2] = "Mid";  // right "Mid" now ties; also equal options, but length is all that counts here

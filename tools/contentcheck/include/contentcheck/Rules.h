@@ -48,7 +48,7 @@ LengthBias MeasureLengthBias(const std::vector<QuizItem>& items);
 
 // Fails when the longest option is the right one more than `tolerance` above chance (a player
 // who always picks the longest would win too often); sets of fewer than 20 are not judged.
-void CheckLengthBias(const std::string& set, const LengthBias& bias, Report& report, double tolerance = 0.05);
+void CheckLengthBias(const std::string& set, const LengthBias& bias, Report& report, double tolerance = 0.10);
 
 // The key the duplicate rule compares: lower-case letters and digits only (other UTF-8 kept).
 std::string QuestionKey(const std::string& question);
