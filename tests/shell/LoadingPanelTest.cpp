@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
+#include "audio/SoundMgr.h"
 #include "common/CommonLoadingPanel.h"
 #include "common/FirstLoadingPanel.h"
 #include "common/scene/SceneMgr.h"
@@ -89,6 +90,7 @@ TEST_F(LoadingPanelTest, MinusOneCompletesTheBarNoSoonerThanASecondAfterOpening)
         Seconds(c.closedWithin - c.openUntil);
         EXPECT_FALSE(PanelOpen("FirstLoadingPanel")) << c.openFor;
         EXPECT_EQ(completes, 1) << "closing completes the scene once: " << c.openFor;
+        EXPECT_EQ(SoundMgr::CurrentBgmId(), "bgm1") << "and starts the music";
         Frames(1);
     }
 }
