@@ -316,6 +316,37 @@ TEST_F(ServiceStartTest, TheSocialSdkActivatesOnceInitialised) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "SocialSdkMgr"));
 }
 
+TEST_F(ServiceStartTest, TheAttributionServiceStartsAtStartUpAndAgainAtGameEntry) {
+    AttributionMgr::Init();
+    AttributionMgr::StartAtGameEntry();
+    EXPECT_EQ(AttributionMgr::StartCount(), 2);
+    std::vector<std::string> calls;
+    std::vector<bool> debug;
+    for (const Json& c : *attribution) {
+        calls.push_back(c["call"]);
+        if (c["call"] == "start") {
+            debug.push_back(c["debug"]);
+            EXPECT_EQ(c["appId"], "org.lamplight.biblequiz");
+            EXPECT_TRUE(c["keyed"].get<bool>());
+        }
+        // The developer keys go to the service, never into what it records or sends.
+        EXPECT_EQ(c.dump().find("DevOnly"), std::string::npos) << c.dump();
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"set_customer_user_id", "start", "subscribe_request_response", "start"}));
+    EXPECT_EQ(debug, (std::vector<bool>{true, false}));  // debug builds, then off at game entry
+    NextFrame();
+    EXPECT_EQ(attribution->back()["call"], "request_response");
+    EXPECT_EQ(attribution->back()["statusCode"], 200);
+}
+
+TEST_F(ServiceStartTest, MediationNetworkCodesIgnoreCaseAndSpaces) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"Custom", 1}, {"  DIRECT ", 2}, {"self", 5}, {"", AttributionMgr::kDefaultMediationCode},
+        {"someone-else", AttributionMgr::kDefaultMediationCode},
+    };
+    for (const auto& [name, code] : cases) EXPECT_EQ(AttributionMgr::MediationNetworkCode(name), code) << name;
+}
+
 struct ReferrerCase {
     const char* referrer;
     const char* expected;
