@@ -1,6 +1,6 @@
 #pragma once
 // A fresh context whose services record their calls in memory, a store in a temporary folder,
-// and a bag of 120 coins and 7 gems.
+// a virtual clock, and a bag of 120 coins and 7 gems.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,6 +26,7 @@ class AnalyticsFixture : public ::testing::Test {
         dir = std::filesystem::temp_directory_path() /
               ("lamplight-analytics-" + std::to_string(std::random_device{}()) + std::to_string(std::random_device{}()));
         ctx.Get<engine::platform::DataFolder>().SetPath(dir.string());
+        ctx.GetClock().SetVirtual(true);  // "now" moves only when a test moves it
         tda = Record<TDAMgr>();
         attribution = Record<AttributionMgr>();
         marketing = Record<SEMgr>();

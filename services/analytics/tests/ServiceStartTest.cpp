@@ -42,7 +42,7 @@ TEST_F(ServiceStartTest, TheStartCountersFollowTheStartsAndTheirDates) {
         {"2026-03-01 09:00:00", 1, 1, 0, 0},
         {"2026-03-01 23:30:00", 2, 2, 0, 0},
         {"2026-03-04 08:00:00", 3, 1, 1, 2},  // three days later: one new start day, not three
-        {"2026-03-04 09:00:00", 4, 2, 1, 2},
+        {"2026-03-04 09:00:00", 4, 2, 1, 3},  // exactly three days after the first start
         {"2026-03-09 12:00:00", 5, 1, 2, 8},
         {"2026-02-20 10:00:00", 6, 1, 3, 0},  // clock set back before the first start: 0, not -9
     };
@@ -51,6 +51,7 @@ TEST_F(ServiceStartTest, TheStartCountersFollowTheStartsAndTheirDates) {
         SCOPED_TRACE(s.now);
         engine::Context run;  // a new start of the program over the same data folder
         run.Get<engine::platform::DataFolder>().SetPath(dir.string());
+        run.GetClock().SetVirtual(true);
         ASSERT_TRUE(run.GetClock().SetNowFromText(s.now));
         LogMgr::SetNetworkTime("");
         LogMgr::Init();
@@ -66,8 +67,8 @@ TEST_F(ServiceStartTest, TheStartCountersFollowTheStartsAndTheirDates) {
         EXPECT_EQ(LogMgr::Get("sessionId").size(), 32u);
     }
     const auto first = engine::Clock::ParseLocal(starts[0].now);
-    EXPECT_NEAR(std::stod(firstOpenTime),
-                std::chrono::duration_cast<std::chrono::milliseconds>(first->time_since_epoch()).count(), 2000);
+    EXPECT_EQ(firstOpenTime,
+              std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(first->time_since_epoch()).count()));
 }
 
 TEST_F(ServiceStartTest, TheContextRecordKeepsTheLevelAndTheDevice) {
@@ -134,7 +135,7 @@ TEST_F(ServiceStartTest, NetworkTimeComesFromTheDateHeaderOrElseTheDevice) {
             EXPECT_EQ(stored, 784887151);
             EXPECT_EQ(heads, 1);
         } else {
-            EXPECT_NEAR(stored, ctx.GetClock().NowUnixSeconds(), 60);
+            EXPECT_EQ(stored, ctx.GetClock().NowUnixSeconds());
         }
         EXPECT_EQ(LogMgr::Get("firstOpenTimeServer"), std::to_string(stored));
     }
@@ -154,7 +155,7 @@ TEST_F(ServiceStartTest, NoNetworkAtTheFirstStartGivesTheDeviceTime) {
         LogMgr::SetNetworkTime(url, 500);
         LogMgr::Init();
         AwaitServerTime();
-        EXPECT_NEAR(std::stoll(SettingsStore::GetString("firstOpenTimeServer", "0")), ctx.GetClock().NowUnixSeconds(), 60);
+        EXPECT_EQ(std::stoll(SettingsStore::GetString("firstOpenTimeServer", "0")), ctx.GetClock().NowUnixSeconds());
     }
 }
 
@@ -185,6 +186,7 @@ TEST_F(ServiceStartTest, TheFirstStartRegistersAndUploadsTheStartUpProperties) {
     frame::BaseUtil::EventCenter().Broadcast(frame::BaseUtil::ApplicationOnDestroy{});  // a clean end
     engine::Context later;
     later.Get<engine::platform::DataFolder>().SetPath(dir.string());
+    later.GetClock().SetVirtual(true);
     ASSERT_TRUE(later.GetClock().SetNowFromText("2026-06-01 08:00:00"));
     auto owned = std::make_unique<engine::platform::RecordingAnalyticsTransport>();
     auto* calls = &owned->calls;
