@@ -34,7 +34,8 @@ struct GameRun {
                                        LAMPLIGHT_TEST_PACKAGE_DIR});
         Game::Boot({{frame::BaseUtil::Environment::Develop, 1, false},
                     nullptr,
-                    [this](const StartChain::Step& s) { failures.push_back(s.name + ": " + s.reason); }});
+                    [this](const StartChain::Step& s) { failures.push_back(s.name + ": " + s.reason); },
+                    nullptr});
     }
     void Frames(int n) { ctx.Frame().RunFrames(n, 1.0 / 60); }
 };

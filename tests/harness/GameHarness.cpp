@@ -109,9 +109,8 @@ bool GameTest::WaitForNoPanel(const std::string& name, double maxSeconds) {
 }
 
 void GameTest::AdvanceTime(double seconds) {
-    engine::Clock& clock = ctx_->GetClock();
-    clock.SetNow(clock.Now() + std::chrono::duration_cast<engine::Clock::TimePoint::duration>(
-                                   std::chrono::duration<double>(seconds)));
+    const auto span = std::chrono::seconds(static_cast<long long>(seconds));
+    EXPECT_TRUE(ctx_->GetClock().JumpForward(span)) << "the clock cannot jump " << seconds << " s";
 }
 
 bool GameTest::PanelOpen(const std::string& name) const { return ui::UIMgr::GetPanelByName(name) != nullptr; }

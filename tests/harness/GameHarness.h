@@ -63,7 +63,8 @@ protected:
     // Runs frames until the panel of that class name is open.
     bool WaitForPanel(const std::string& name, double maxSeconds = 10);
     bool WaitForNoPanel(const std::string& name, double maxSeconds = 10);
-    // Moves the wall clock ("now") on; frame time does not pass.
+    // Moves the wall clock ("now") on by whole seconds; frame time does not pass, so timers and
+    // tweens do not notice while every date rule does.
     void AdvanceTime(double seconds);
     void AdvanceDays(int days) { AdvanceTime(days * 86400.0); }
 

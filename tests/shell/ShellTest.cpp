@@ -13,6 +13,7 @@
 #include "common/scene/SceneMgr.h"
 #include "content/CfgMgr.h"
 #include "content/ResMgr.h"
+#include "player/Role.h"
 
 namespace {
 
@@ -127,6 +128,35 @@ TEST_F(ShellTest, ADamagedTablesPackageStopsAtTheTablesStepWithNoPanelOpen) {
     Seconds(1);
     EXPECT_TRUE(OpenPanels().empty());
     fs::remove_all(copy);
+}
+
+}  // namespace
+
+namespace {
+
+class HarnessTest : public harness::GameTest {};
+
+TEST_F(HarnessTest, DaysPassWithoutFrameTimeAndARestartKeepsThePlayersData) {
+    BootOptions o;
+    o.now = "2026-03-01 09:00:00";
+    o.beforeChain = [] { shelltest::InstallFirstScreens(); };
+    Boot(o);
+    EXPECT_TRUE(Role::Instance().IsFirstLogin);
+    const double frameTime = Ctx().GetClock().Time();
+    struct Step {
+        int days;
+        const char* date;
+    };
+    for (const Step& s : {Step{0, "20260301"}, Step{1, "20260302"}, Step{30, "20260401"}}) {
+        AdvanceDays(s.days);
+        EXPECT_EQ(Ctx().GetClock().LocalDateKey(), s.date);
+        EXPECT_DOUBLE_EQ(Ctx().GetClock().Time(), frameTime);
+    }
+    ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
+    Restart();  // the same data folder: a later start
+    EXPECT_FALSE(Role::Instance().IsFirstLogin);
+    EXPECT_EQ(Ctx().GetClock().LocalDateKey(), "20260301");  // the boot's own "now" again
+    ASSERT_TRUE(WaitForPanel("TestHomePanel"));
 }
 
 }  // namespace
