@@ -6,6 +6,7 @@
 #include "common/scene/MainScene.h"
 #include "common/scene/SceneMgr.h"
 #include "content/ResMgr.h"
+#include "quiz/PendingLevelReward.h"
 #include "quiz/QuizOpeners.h"
 #include "engine/Context.h"
 #include "ui/UIMgr.h"
@@ -35,6 +36,8 @@ void GameEnter::Enter() {
     // The always-present pieces first, then the loading screen, which loads the scene.
     ui::UIMgr::CreatePanel<common::CommonFlyItemPanel>();
     ui::UIMgr::CreatePanel<common::CommonTipPanel>();
+    // A reward the last result screen could not pay (the game was closed there) is paid now.
+    quiz::PendingLevelReward::PayLeftOver();
     // GMPanel (when BaseUtil::IsDebug()) and MainBgPanel open here, in that order, once built.
     auto loading = std::make_shared<common::FirstLoadingPanel::Params>();
     loading->loadScene = [] { common::SceneMgr::LoadScene<common::MainScene>(); };

@@ -19,6 +19,7 @@
 #include "player/Role.h"
 #include "quiz/HeratSubC.h"
 #include "quiz/LevelRow.h"
+#include "quiz/PendingLevelReward.h"
 #include "quiz/QuizDebug.h"
 #include "quiz/QuizOpeners.h"
 #include "quiz/QuizPanel.h"
@@ -370,6 +371,9 @@ void BattlePanel::WinLevel() {
     ended_ = true;
     Role& role = Role::Instance();
     LogMgr::LevelWin(rebirthTimes);
+    // What the result screen will pay is owed from now on, so closing the game there loses none.
+    const int quality = std::clamp(role.GetCurBoxQuality(), 1, static_cast<int>(AppUtil::LvBoxGoldNumList.size()));
+    PendingLevelReward::Record(role.CurLv(), AppUtil::LvBoxGoldNumList[quality - 1], 100, role.CurLv() % 10 == 0);
     auto ep = std::make_shared<common::EndPanelParams>();
     ep->isSuccess = true;
     ep->lv = role.CurLv();

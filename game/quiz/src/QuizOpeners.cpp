@@ -2,12 +2,16 @@
 
 #include "common/Openers.h"
 #include "quiz/BattlePanel.h"
+#include "quiz/EndPanel.h"
 #include "quiz/QuizPanel.h"
 #include "ui/UIMgr.h"
 
 namespace quiz {
 
-void InstallQuizScreens() { common::opener::BattlePanel.Install<BattlePanel>(); }
+void InstallQuizScreens() {
+    common::opener::BattlePanel.Install<BattlePanel>();
+    opener::EndPanel.Install<EndPanel>();
+}
 
 }  // namespace quiz
 
