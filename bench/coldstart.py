@@ -47,25 +47,26 @@ def main():
         if not os.access(exe, os.X_OK):
             sys.exit(f"{exe} missing: build the release preset first")
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="offscreen")
-    first, first_ready, second, second_ready, bare, frames = [], [], [], [], [], ""
+    first, first_ready, second, second_ready, bare = [], [], [], [], []
+    frames = {}
     for _ in range(runs):
         data = tempfile.mkdtemp(prefix="lamplight-coldstart-")
         try:
             # The first start on a fresh folder (creates the records), then a later start on it.
-            for walls, readies in ((first, first_ready), (second, second_ready)):
+            for label, walls, readies in (("first", first, first_ready), ("later", second, second_ready)):
                 ms, out = timed([GAME, data], env)
                 fields = out.split()
                 walls.append(ms)
                 readies.append(float(fields[fields.index("ready") + 1]))
-                frames = "frames " + fields[fields.index("frames") + 1] + " of 1/60 s"
+                frames[label] = "frames " + fields[fields.index("frames") + 1] + " of 1/60 s"
         finally:
             shutil.rmtree(data, ignore_errors=True)
         bare.append(timed([BARE, FONT], env)[0])
     b = statistics.median(bare)
     print(f"bare SDL offscreen renderer + font + one frame: median {b:.1f} ms "
           f"(min {min(bare):.1f}, max {max(bare):.1f}), {runs} runs")
-    report("first start (fresh data folder)", first, first_ready, frames, b)
-    report("later start", second, second_ready, frames, b)
+    report("first start (fresh data folder)", first, first_ready, frames["first"], b)
+    report("later start", second, second_ready, frames["later"], b)
     print("budget: 250 ms and 3x the bare process")
 
 
