@@ -11,6 +11,9 @@
 #include "engine/prefab/LayoutFields.h"
 #include "engine/prefab/Prefab.h"
 #include "engine/ui/FrameEffect.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Material.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/ParticleEmitter.h"
 #include "engine/ui/ScrollRect.h"
 #include "ui/TouchComponents.h"
@@ -206,6 +209,33 @@ TEST_F(LayoutComponentsTest, EveryEffectPresetLoads) {
         }
     }
     EXPECT_GE(presets, 6);
+}
+
+class MaterialPanel : public ui::UIPanel {
+public:
+    UITEST_PANEL_PATH(MaterialPanel)
+    void OnCreate() override {}
+};
+
+TEST_F(LayoutComponentsTest, APanelsNamedMaterialRestylesAButton) {
+    auto* panel = ui::UIMgr::CreatePanel<MaterialPanel>();
+    ASSERT_NE(panel, nullptr);
+    auto green = panel->GetRes<engine::Material>("matOptionGreen");
+    ASSERT_TRUE(green);
+    auto* btn = panel->GetUI<ui::UIButton>("btnOption1");
+    btn->SetMaterial(*green);
+    auto* text = btn->gameObject()->GetComponent<engine::Text>();
+    auto* image = btn->gameObject()->GetComponent<engine::Image>();
+    EXPECT_EQ(text->Preset(), engine::MaterialPreset::Outline);
+    EXPECT_EQ(text->faceColor, engine::Color::White());
+    EXPECT_EQ(image->Preset(), engine::MaterialPreset::Outline);
+    EXPECT_EQ(image->effectColor, *engine::Color::FromHtml("#23733CCC"));
+    // A preset named by the panel changes the preset only.
+    auto gray = panel->GetRes<engine::Material>("matGray");
+    ASSERT_TRUE(gray);
+    btn->SetMaterial(*gray);
+    EXPECT_EQ(image->Preset(), engine::MaterialPreset::Gray);
+    EXPECT_EQ(image->effectColor, *engine::Color::FromHtml("#23733CCC"));
 }
 
 class PassChildPanel : public ui::UIPanel {

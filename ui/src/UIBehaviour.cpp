@@ -110,9 +110,8 @@ std::shared_ptr<const void> UIBehaviour::LoadAsset(UIResItem& item) {
         case UIResType::Texture: return content::ResMgr::LoadSync<engine::Sprite>(item.obj);
         case UIResType::Prefab: return content::ResMgr::LoadSync<engine::Prefab>(item.obj);
         case UIResType::Material: {
-            engine::MaterialPreset m;
-            if (!engine::ParseMaterialPreset(item.obj, m)) return nullptr;
-            return std::make_shared<const engine::MaterialPreset>(m);
+            // A preset's name, or the path of a material asset with its colours.
+            return engine::Material::FromName(item.obj);
         }
         case UIResType::AnimationCurve: return nullptr;
     }

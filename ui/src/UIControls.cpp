@@ -97,7 +97,7 @@ UIButton& UIButton::SetColor(const std::string& html, std::optional<float> alpha
     if (uiTxt_) uiTxt_->SetColor(html, alpha);
     return *this;
 }
-UIButton& UIButton::SetMaterial(engine::MaterialPreset material) {
+UIButton& UIButton::SetMaterial(const engine::Material& material) {
     if (uiImg_) uiImg_->SetMaterial(material);
     if (uiTxt_) uiTxt_->SetMaterial(material);
     return *this;
@@ -701,7 +701,7 @@ UIEventTrigger& UIEventTrigger::SetColor(const std::string& html, std::optional<
     if (uiTxt_) uiTxt_->SetColor(html, alpha);
     return *this;
 }
-UIEventTrigger& UIEventTrigger::SetMaterial(engine::MaterialPreset material) {
+UIEventTrigger& UIEventTrigger::SetMaterial(const engine::Material& material) {
     if (uiImg_) uiImg_->SetMaterial(material);
     if (uiTxt_) uiTxt_->SetMaterial(material);
     return *this;

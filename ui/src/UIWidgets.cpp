@@ -55,7 +55,7 @@ UIText& UIText::SetFont(const std::string& font) {
     if (auto* t = txt()) t->SetFont(font);
     return *this;
 }
-UIText& UIText::SetMaterial(engine::MaterialPreset material) {
+UIText& UIText::SetMaterial(const engine::Material& material) {
     if (auto* t = txt()) t->SetMaterial(material);
     return *this;
 }
@@ -126,7 +126,7 @@ UIImage& UIImage::SetColor(const std::string& html, std::optional<float> alpha) 
     if (auto* i = img()) i->SetColor(WithOptionalAlpha(ParseColor(html, i->GetColor()), alpha));
     return *this;
 }
-UIImage& UIImage::SetMaterial(engine::MaterialPreset material) {
+UIImage& UIImage::SetMaterial(const engine::Material& material) {
     if (auto* i = img()) i->SetMaterial(material);
     return *this;
 }
@@ -158,7 +158,7 @@ UIRawImg& UIRawImg::SetColor(const std::string& html, std::optional<float> alpha
     if (auto* i = img()) i->SetColor(WithOptionalAlpha(ParseColor(html, i->GetColor()), alpha));
     return *this;
 }
-UIRawImg& UIRawImg::SetMaterial(engine::MaterialPreset material) {
+UIRawImg& UIRawImg::SetMaterial(const engine::Material& material) {
     if (auto* i = img()) i->SetMaterial(material);
     return *this;
 }

@@ -10,9 +10,26 @@
 namespace engine {
 
 void ReadMaterialFields(LayoutFields& f, Graphic& g) {
-    MaterialPreset m = g.Material();
-    f.Enum("material", m, {"Default", "Gray", "Gradient", "Outline", "Shadow"});
-    g.SetMaterial(m);
+    // A preset by name (or index), or a material asset by path; the fields below refine it.
+    if (f.IsString("material")) {
+        std::string name;
+        f.String("material", name);
+        MaterialPreset preset;
+        if (ParseMaterialPreset(name, preset)) {
+            g.SetMaterial(preset);
+        } else if (name.find('/') != std::string::npos) {
+            std::string error;
+            auto material = Material::Load(name, &error);
+            if (!material) f.FailAt("material", error);
+            g.SetMaterial(*material);
+        } else {
+            f.FailAt("material", "unknown value \"" + name + "\" (Default, Gray, Gradient, Outline, Shadow or a material's path)");
+        }
+    } else {
+        MaterialPreset m = g.Preset();
+        f.Enum("material", m, {"Default", "Gray", "Gradient", "Outline", "Shadow"});
+        g.SetMaterial(m);
+    }
     f.Colour("gradientTop", g.gradientTop);
     f.Colour("gradientBottom", g.gradientBottom);
     f.Colour("effectColor", g.effectColor);

@@ -52,6 +52,10 @@ LayoutFields::~LayoutFields() = default;
 std::string LayoutFields::At(const std::string& key) const { return ptr_ + "/" + EscapePointer(key); }
 const std::string& LayoutFields::File() const { return b_.file; }
 bool LayoutFields::Has(const char* key) const { return j_->contains(key); }
+bool LayoutFields::IsString(const char* key) const {
+    auto it = j_->find(key);
+    return it != j_->end() && it->is_string();
+}
 
 void LayoutFields::Fail(const std::string& pointer, const std::string& message) const {
     throw LayoutError{pointer.empty() ? "/" : pointer, message};

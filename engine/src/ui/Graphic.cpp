@@ -24,27 +24,26 @@ void MeshBatch::AddQuad(const Vec2 pos[4], const Vec2 uv[4], const Color col[4])
     for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
 }
 
-const char* MaterialPresetName(MaterialPreset m) {
-    switch (m) {
-        case MaterialPreset::Default: return "Default";
-        case MaterialPreset::Gray: return "Gray";
-        case MaterialPreset::Gradient: return "Gradient";
-        case MaterialPreset::Outline: return "Outline";
-        case MaterialPreset::Shadow: return "Shadow";
-    }
-    return "Default";
-}
-
-bool ParseMaterialPreset(const std::string& name, MaterialPreset& out) {
-    for (int i = 0; i <= static_cast<int>(MaterialPreset::Shadow); ++i)
-        if (name == MaterialPresetName(static_cast<MaterialPreset>(i))) {
-            out = static_cast<MaterialPreset>(i);
-            return true;
-        }
-    return false;
+void Graphic::SetMaterial(const engine::Material& m) {
+    material_ = m.preset;
+    if (m.name == MaterialPresetName(m.preset)) return;
+    materialName_ = m.name;
+    materialTint = m.tint;
+    faceColor = m.faceColor;
+    gradientTop = m.gradientTop;
+    gradientBottom = m.gradientBottom;
+    effectColor = m.effectColor;
+    effectDistance = m.effectDistance;
 }
 
 void Graphic::ApplyMaterial(GraphicMesh& mesh) const {
+    const bool face = faceColor && UsesFaceColor();
+    if (face || materialTint != Color::White())
+        for (auto& b : mesh.batches)
+            for (auto& v : b.vertices) {
+                if (face) v.color = {faceColor->r, faceColor->g, faceColor->b, v.color.a * faceColor->a};
+                v.color = v.color * materialTint;
+            }
     switch (material_) {
         case MaterialPreset::Default: return;
         case MaterialPreset::Gray:

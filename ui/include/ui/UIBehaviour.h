@@ -96,10 +96,10 @@ std::shared_ptr<const T> UIBehaviour::GetRes(const std::string& resName) {
             if (item->type != UIResType::Sprite && item->type != UIResType::Texture) return nullptr;
         } else if constexpr (std::is_same_v<T, engine::Prefab>) {
             if (item->type != UIResType::Prefab) return nullptr;
-        } else if constexpr (std::is_same_v<T, engine::MaterialPreset>) {
+        } else if constexpr (std::is_same_v<T, engine::Material>) {
             if (item->type != UIResType::Material) return nullptr;
         } else {
-            static_assert(sizeof(T) == 0, "GetRes: a Sprite, Prefab or MaterialPreset");
+            static_assert(sizeof(T) == 0, "GetRes: a Sprite, Prefab or Material");
         }
         return std::static_pointer_cast<const T>(item->loaded);
     }

@@ -64,7 +64,7 @@ public:
     UIButton& SetText(const std::string& text);
     UIButton& SetColor(engine::Color color, std::optional<float> alpha = std::nullopt);
     UIButton& SetColor(const std::string& html, std::optional<float> alpha = std::nullopt);
-    UIButton& SetMaterial(engine::MaterialPreset material);
+    UIButton& SetMaterial(const engine::Material& material);
     UIButton& SetRaycastTarget(bool on);
     UIButton& SetAlphaHit(float threshold);
     UIButton& SetTransition(engine::Selectable::Transition transition);
@@ -298,7 +298,7 @@ public:
     UIEventTrigger& SetText(const std::string& text);
     UIEventTrigger& SetColor(engine::Color color, std::optional<float> alpha = std::nullopt);
     UIEventTrigger& SetColor(const std::string& html, std::optional<float> alpha = std::nullopt);
-    UIEventTrigger& SetMaterial(engine::MaterialPreset material);
+    UIEventTrigger& SetMaterial(const engine::Material& material);
     UIEventTrigger& SetAlphaHit(float threshold);
     UIEventTrigger& SetRaycastTarget(bool on);
     void OnDestroy() override;

@@ -52,7 +52,7 @@ public:
     UIText& SetColor(engine::Color color, std::optional<float> alpha = std::nullopt);
     UIText& SetColor(const std::string& html, std::optional<float> alpha = std::nullopt);
     UIText& SetFont(const std::string& font);
-    UIText& SetMaterial(engine::MaterialPreset material);
+    UIText& SetMaterial(const engine::Material& material);
     // With auto-size the size is also the largest size.
     UIText& SetFontSize(int size);
     UIText& SetAlignment(engine::TextAnchor alignment);
@@ -77,7 +77,7 @@ public:
     UIImage& Fill(float value);
     UIImage& SetColor(engine::Color color, std::optional<float> alpha = std::nullopt);
     UIImage& SetColor(const std::string& html, std::optional<float> alpha = std::nullopt);
-    UIImage& SetMaterial(engine::MaterialPreset material);
+    UIImage& SetMaterial(const engine::Material& material);
     UIImage& SetRaycastTarget(bool on);
 
 private:
@@ -93,7 +93,7 @@ public:
     UIRawImg& SetNativeSize();
     UIRawImg& SetColor(engine::Color color, std::optional<float> alpha = std::nullopt);
     UIRawImg& SetColor(const std::string& html, std::optional<float> alpha = std::nullopt);
-    UIRawImg& SetMaterial(engine::MaterialPreset material);
+    UIRawImg& SetMaterial(const engine::Material& material);
     UIRawImg& SetRaycastTarget(bool on);
 
 private:

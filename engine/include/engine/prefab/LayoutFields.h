@@ -38,6 +38,7 @@ public:
     // The layout file being read.
     const std::string& File() const;
     bool Has(const char* key) const;
+    bool IsString(const char* key) const;
 
     // Each read leaves `out` alone when the field is absent.
     void Bool(const char* key, bool& out);

@@ -2,11 +2,13 @@
 // Things that draw: the Graphic base (colour, raycast target, material preset), its mesh in
 // local space, and the layout sizes it reports to layout groups.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Material.h"
 
 namespace engine {
 
@@ -59,9 +61,6 @@ public:
     virtual int LayoutPriority() const { return 0; }
 };
 
-enum class MaterialPreset : int { Default, Gray, Gradient, Outline, Shadow };
-const char* MaterialPresetName(MaterialPreset m);
-bool ParseMaterialPreset(const std::string& name, MaterialPreset& out);
 
 class Graphic : public Component {
 public:
@@ -76,8 +75,15 @@ public:
     bool RaycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool v) { raycastTarget_ = v; }
 
-    MaterialPreset Material() const { return material_; }
+    MaterialPreset Preset() const { return material_; }
+    // The preset alone; the colours stay.
     void SetMaterial(MaterialPreset m) { material_ = m; }
+    // A named material: its preset and all its colours (a bare preset: as above).
+    void SetMaterial(const engine::Material& m);
+    const std::string& MaterialName() const { return materialName_; }
+    // Material colours: multiplied into every vertex; texts draw in the face colour.
+    Color materialTint = Color::White();
+    std::optional<Color> faceColor;
     // Gradient: top and bottom colours (multiplied with the colour). Outline/Shadow: the colour
     // and distance of the effect, in reference units.
     Color gradientTop = Color::White(), gradientBottom{0.8f, 0.8f, 0.8f, 1};
@@ -92,14 +98,17 @@ public:
     // Does a local point hit this graphic (alpha threshold and the like)?
     virtual bool HitTest(Vec2 local) const { return rectTransform().LocalRect().Contains(local); }
 
-    // Applies the material preset's vertex effects to a built mesh.
+    // Applies the material's colours and its preset's vertex effects to a built mesh.
     void ApplyMaterial(GraphicMesh& mesh) const;
+    // Texts take a material's face colour; pictures do not.
+    virtual bool UsesFaceColor() const { return false; }
 
 protected:
     Color color_ = Color::White();
     Color tint_ = Color::White();
     bool raycastTarget_ = true;
     MaterialPreset material_ = MaterialPreset::Default;
+    std::string materialName_;
 };
 
 }  // namespace engine

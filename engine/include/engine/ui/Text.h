@@ -11,6 +11,7 @@ namespace engine {
 
 class Text : public ComponentOf<Text, Graphic>, public LayoutSource {
 public:
+    bool UsesFaceColor() const override { return true; }
     const char* TypeName() const override { return "Text"; }
     std::uint32_t Kinds() const override { return KindGraphic | KindLayoutSource; }
     const LayoutSource* AsLayoutSource() const override { return this; }
