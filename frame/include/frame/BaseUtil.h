@@ -77,6 +77,26 @@ public:
     // A play function for the tweens the layout defines on `go` (all of them, or those of
     // `id`): each call restarts them from the beginning; the callback (the one given here, or
     // a new one passed to the play function) runs once when all of them have completed.
+    // ---- device hand-offs (engine::platform::Handoffs; tests install its recording doubles)
+
+    // Sets the drawing layer of `go` and of every object below it.
+    static void SetLayerRecursive(engine::GameObject& go, int layer);
+    // The store's review flow over the "storeUrl" build setting; failures are logged.
+    static void StoreRate();
+    // Opens the mail composer: "mailto:" + email + "?subject=" + escaped subject + "&body=" + escaped body.
+    static void SendEmail(const std::string& email, const std::string& subject, const std::string& body);
+    // The feedback mail with the version, platform, package and device filled in.
+    static void LowRateSendEmail(const std::string& email);
+    static std::string LowRateEmailBody();
+    // Percent-encodes everything but letters, digits and "-._~" (UTF-8 bytes, upper-case hex).
+    static std::string EscapeDataString(const std::string& text);
+    // Offers the text to share ("Share To"); on the desktop it goes to the clipboard and the
+    // share tip (installed by the common dialogs) tells the player so.
+    static void ShareText(const std::string& text);
+    static constexpr const char* kShareTitle = "Share To";
+    using ShareTipHook = std::function<void(const std::string& title, const std::string& text)>;
+    static void SetShareTipHook(ShareTipHook hook);
+
     using DoTwnFunc = std::function<void(std::function<void()> callback)>;
     static DoTwnFunc GetDoTwnFunc(engine::GameObject& go, std::function<void()> callback = nullptr,
                                   const std::string& id = "");
