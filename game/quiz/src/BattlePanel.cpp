@@ -341,8 +341,8 @@ void BattlePanel::OnPass() {
     }
     if (queIdx > n) {
         seq->AppendCallback([this] {
+            // The box is ready: its sparkle shows and its rays and glow play.
             if (spBoxUp) spBoxUp->Show();
-            if (spBoxDown) spBoxDown->Hide();
             if (nodePd)
                 if (auto* tl = nodePd->GetComponent<engine::TimelinePlayer>()) tl->Play("ready");
             if (imgCur) imgCur->Hide();

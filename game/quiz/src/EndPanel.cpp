@@ -119,7 +119,7 @@ void EndPanel::OnCreate() {
     // The summary's widgets share names between its win and loss rows: wrapped by their paths.
     txtFaith = Wrap<ui::UIText>(nodeFaith, "txtFaith");
     btnAd = Wrap<ui::UIButton>(nodeBtnSuccess, "btnAd");
-    txtGoldNum = Wrap<ui::UIText>(nodeBtnSuccess, "txtGoldNum");
+    txtGoldNum = Wrap<ui::UIText>(nodeBtnSuccess, "btnAd/txtGoldNum");
     btnNextWin = Wrap<ui::UIButton>(nodeBtnSuccess, "btnNext");
     txtQuizPriceWin = Wrap<ui::UIText>(nodeBtnSuccess, "btnNext/txtQuizPrice");
     nodeNextAnim = Wrap<ui::UINode>(nodeBtnSuccess, "nodeNextAnim");
