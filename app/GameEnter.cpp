@@ -6,6 +6,7 @@
 #include "common/scene/MainScene.h"
 #include "common/scene/SceneMgr.h"
 #include "content/ResMgr.h"
+#include "meta/MetaOpeners.h"
 #include "quiz/PendingLevelReward.h"
 #include "quiz/QuizOpeners.h"
 #include "engine/Context.h"
@@ -48,6 +49,7 @@ void GameEnter::InstallOpeners() {
     // Each screen that a lower folder opens installs its opener here, one line each:
     //     common::opener::MainPanel.Install<MainPanel>();
     quiz::InstallQuizScreens();
+    meta::InstallMetaScreens();
 }
 
 }  // namespace app

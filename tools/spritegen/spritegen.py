@@ -62,6 +62,13 @@ def _(s):
     I.gift(s, 150, 175, 220)
 
 
+# The reward dialog's gift box opening, shown after imgBox1.
+@many([(f"Common/imgBoxOpen{i}", 300, 300, i - 1) for i in range(1, 6)])
+def _(s, frame):
+    s.glow(150, 150, 150, GLOW, 0.35)
+    I.gift_open(s, 150, 175, 220, frame)
+
+
 def adfree_title(s, money):
     I.ribbon(s, 320, 150, 620, 110)
     s.glow(320, 90, 88, GLOW, 0.8)

@@ -21,6 +21,8 @@ inline constexpr ScreenOpener<PrayPanelParams> PrayPanel{"PrayPanel"};
 inline constexpr ScreenOpener<TheWayPanelParams> TheWayPanel{"TheWayPanel"};
 inline constexpr ScreenOpener<RankPanelParams> RankPanel{"RankPanel"};
 inline constexpr ScreenOpener<DRReceivePanelParams> DRReceivePanel{"DRReceivePanel"};
+// The rating prompt, offered by the result screen.
+inline constexpr ScreenOpener<ui::UIPanel::BaseParams> RatePanel{"RatePanel"};
 // The free-currency offer: AppUtil::NoMoneyPop.
 inline constexpr ScreenOpener<AdFreeMoneyPanelParams> AdFreeMoneyPanel{"AdFreeMoneyPanel"};
 

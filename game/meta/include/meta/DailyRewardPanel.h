@@ -1,0 +1,65 @@
+#pragma once
+// The once-a-day gift: three closed boxes, one of which the player picks; the pick opens the
+// reward dialog with that box's amount. The claim and the picked reward are stored together at
+// the pick, and the reward stays pending until its bar has credited it, so closing the game on
+// the dialog loses nothing: the next main-screen chain reopens the dialog.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "frame/Timer.h"
+#include "ui/UIControls.h"
+#include "ui/UIPanel.h"
+#include "ui/UIWidgets.h"
+
+namespace meta {
+
+class DailyRewardPanel : public ui::UIPanel {
+public:
+    using Params = ui::UIPanel::BaseParams;
+    static constexpr const char* kShowDateKey = "DailyRewardShowDate";
+    static constexpr const char* kPendingIdKey = "DailyRewardPendingId";
+    static constexpr const char* kPendingNumKey = "DailyRewardPendingNum";
+    static constexpr const char* kTdaName = "每日奖励多倍领取";
+    static constexpr float kHandDelay = 3;
+
+    std::string PrefabPath() const override { return "Assets/App/Res/Panel/DailyRewardPanel.prefab"; }
+    void GetUIAndRes() override;
+    void OnCreate() override;
+    void OnDestroy() override;
+    std::function<void()> OnMaskClick() override;
+
+    // A picked gift not yet credited.
+    static bool HasPending();
+    // Opens the reward dialog for the pending gift; `next` runs when it closes. False (nothing
+    // opened) when there is none or the dialog could not open.
+    static bool ReopenPending(std::function<void()> next);
+
+    int AnimBoxIdx() const { return animBoxIdx; }
+    // Seconds the countdown still counts to the next local midnight.
+    long long CountdownLeft() const { return cdLeft_; }
+    void PickBox(int i);
+
+private:
+    void RefreshView();
+    void ShowHand();
+    void StopTimers();
+
+    int animBoxIdx = 1;
+    long long cdLeft_ = 0;
+    bool picked_ = false;
+    std::shared_ptr<frame::Timer> showHandTimer;
+    std::shared_ptr<frame::Timer> cdTimer;
+
+    ui::UINode* nodeBoxs = nullptr;
+    ui::UINode* nodeBox[4] = {};
+    ui::UIButton* btnBox[4] = {};
+    ui::UINode* nodeTip = nullptr;
+    ui::UINode* nodeAd = nullptr;
+    ui::UIText* txtTime = nullptr;
+    ui::UIButton* btnContinue = nullptr;
+    ui::UIButton* btnAd = nullptr;
+    ui::UINode* imgHand = nullptr;
+};
+
+}  // namespace meta
