@@ -335,6 +335,7 @@ TEST_F(MainScreenTest, SettingsSwitchTheStoredVolumesAndKeepThemAcrossARestart) 
     EXPECT_FLOAT_EQ(SoundMgr::BGMVolume(), musicOn ? 0.f : 1.f);
     EXPECT_EQ(Active("SettingPanel/imgPanel/btnMusic/nodeMMute"), musicOn);
     ASSERT_TRUE(Tap("SettingPanel/imgPanel/btnSound"));
+    EXPECT_FLOAT_EQ(SoundMgr::SoundVolume(), 0.f);
     EXPECT_TRUE(Active("SettingPanel/imgPanel/btnSound/nodeSMute"));
 
     StartAt(kInstallDay);
@@ -343,6 +344,7 @@ TEST_F(MainScreenTest, SettingsSwitchTheStoredVolumesAndKeepThemAcrossARestart) 
     ASSERT_TRUE(InputLive());
     EXPECT_EQ(Active("SettingPanel/imgPanel/btnMusic/nodeMMute"), musicOn) << "music kept";
     EXPECT_TRUE(Active("SettingPanel/imgPanel/btnSound/nodeSMute")) << "sound kept";
+    EXPECT_FLOAT_EQ(SoundMgr::SoundVolume(), 0.f);
     ASSERT_TRUE(Tap("SettingPanel/imgPanel/btnMusic"));
     ASSERT_TRUE(Tap("SettingPanel/imgPanel/btnSound"));
     EXPECT_FLOAT_EQ(SoundMgr::BGMVolume(), musicOn ? 1.f : 0.f) << "two presses return to the start";

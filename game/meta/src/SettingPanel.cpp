@@ -17,10 +17,6 @@ using Store = engine::SettingsStore;
 float Toggled(float volume) { return std::fabs(volume - 1.f) < 1e-3f ? 0.f : 1.f; }
 bool Full(float volume) { return std::fabs(volume - 1.f) < 1e-3f; }
 
-// The effects volume, stored by the sound manager's key ("SoundVolume", 1 when never set).
-float EffectsVolume() { return Store::GetFloat("SoundVolume", 1.f); }
-void SetEffectsVolume(float v) { Store::SetFloat("SoundVolume", v); }
-
 std::string Setting(const char* key, const char* fallback) {
     const std::string v = Store::GetString(key);
     return v.empty() ? fallback : v;
@@ -48,7 +44,7 @@ void SettingPanel::OnCreate() {
         Refresh();
     });
     if (btnSound) btnSound->SetOnClick([this] {
-        SetEffectsVolume(Toggled(EffectsVolume()));
+        SoundMgr::SetSoundVolume(Toggled(SoundMgr::SoundVolume()));
         Refresh();
     });
     if (btnTS) btnTS->SetOnClick([] { Handoffs::OpenURL(Setting(kTermsUrlKey, kDefaultTermsUrl)); });
@@ -58,7 +54,7 @@ void SettingPanel::OnCreate() {
 
 void SettingPanel::Refresh() {
     if (nodeMMute) nodeMMute->SetActive(!Full(SoundMgr::BGMVolume()));
-    if (nodeSMute) nodeSMute->SetActive(!Full(EffectsVolume()));
+    if (nodeSMute) nodeSMute->SetActive(!Full(SoundMgr::SoundVolume()));
 }
 
 int RankOfFaith(int faith) {
