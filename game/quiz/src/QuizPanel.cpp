@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Material.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
 #include "frame/BaseUtil.h"
@@ -181,7 +182,10 @@ void QuizPanel::ShowQuestion() {
         if (last) imgBox->SetSprite("Battle/box" + std::to_string(box));
     }
     if (FX_LoopLight_rectangle) FX_LoopLight_rectangle->SetActive(last);
-    if (txtQuqestion) txtQuqestion->SetColor(last ? "#5b1e00" : "#185494");
+    if (txtQuqestion) {
+        if (auto mat = GetRes<engine::Material>(last ? "matQuesLast" : "matQuesNormal")) txtQuqestion->SetMaterial(*mat);
+        txtQuqestion->SetColor(last ? "#5b1e00" : "#185494");
+    }
     if (btnHint) btnHint->Show();
 
     // Options in a random order; buttons beyond the pool are hidden.
@@ -195,6 +199,10 @@ void QuizPanel::ShowQuestion() {
             shown.push_back(text);
             btnOption[j]->Show();
             btnOption[j]->SetSprite("Battle/option1");
+            if (auto mat = GetRes<engine::Material>("matOptionBlue")) {
+                btnOption[j]->SetMaterial(*mat);
+                if (txtOption[j]) txtOption[j]->SetMaterial(*mat);
+            }
             if (txtOption[j]) txtOption[j]->SetText(text).SetColor("#185494");
         } else {
             btnOption[j]->Hide();
@@ -306,6 +314,10 @@ void QuizPanel::Answer(int i) {
     if (answered_ || !btnOption[i]) return;
     const bool right = rightIdx == 0 || i == rightIdx;
     btnOption[i]->SetSprite(right ? "Battle/option2" : "Battle/option3");
+    if (auto mat = GetRes<engine::Material>(right ? "matOptionGreen" : "matOptionRed")) {
+        btnOption[i]->SetMaterial(*mat);
+        if (txtOption[i]) txtOption[i]->SetMaterial(*mat);
+    }
     if (txtOption[i]) txtOption[i]->SetColor("#ffffff");
     if (right) {
         LogMgr::QuestionWin();
