@@ -4,6 +4,7 @@
 
 #include "engine/Context.h"
 #include "engine/Log.h"
+#include "frame/BaseUtil.h"
 
 namespace meta {
 
@@ -11,12 +12,13 @@ Handoffs& Handoffs::Current() { return engine::Context::Current().Get<Handoffs>(
 
 void Handoffs::StoreRate() {
     if (auto& f = Current().storeRate) return f();
-    engine::Log::Info("StoreRate: no store review on this platform");
+    frame::BaseUtil::StoreRate();
 }
 
 void Handoffs::LowRateSendEmail(const std::string& to, const std::string& subject) {
     if (auto& f = Current().lowRateMail) return f(to, subject);
-    engine::Log::Info("LowRateSendEmail: no mail hand-off on this platform (" + to + ", " + subject + ")");
+    (void)subject;  // the feedback mail writes its own subject and body
+    frame::BaseUtil::LowRateSendEmail(to);
 }
 
 void Handoffs::OpenURL(const std::string& url) {

@@ -1,9 +1,9 @@
 #pragma once
 // What the home screens hand to the platform: the store's review sheet, a feedback mail, a web
-// page in the browser, and quitting. The defaults log the hand-off (the store review and mail
-// have no desktop form) and quit through the window's own close event, so the program ends as it
-// does when the window is closed; tests install recorders instead (the table lives in the
-// Context, so each test starts with the defaults).
+// page in the browser, and quitting. The defaults go through BaseUtil's device hand-offs and quit
+// through the window's own close event, so the program ends as it does when the window is
+// closed; tests install recorders instead (the table lives in the Context, so each test starts
+// with the defaults).
 #include <functional>
 #include <string>
 
