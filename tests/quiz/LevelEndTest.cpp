@@ -87,6 +87,22 @@ TEST_F(LevelEndTest, AWonLevelPaysTheBoxCoinsAndFaithTimesTheCardThenNextPlaysTh
     EXPECT_EQ(TextAt("BattlePanel/txtLv"), "LEVEL 2");
 }
 
+// After the summary's animation: the rating prompt on level 4, the ten-level gift on level 10.
+TEST_F(LevelEndTest, LevelFourAsksForARatingAndLevelTenOpensTheGift) {
+    BootSmall();
+    struct Case {
+        int level;
+        const char* panel;
+    };
+    for (const Case& c : {Case{4, "RatePanel"}, Case{10, "DRReceivePanel"}}) {
+        Role::Instance().SetCurLv(c.level);
+        WinCurrentLevel();
+        OpenPickAndClaim();
+        EXPECT_TRUE(WaitForPanel(c.panel, 15)) << c.level;
+        if (c.level == 10) EXPECT_EQ(TextAt("EndPanel/txtPgs"), "10/10");
+    }
+}
+
 TEST_F(LevelEndTest, NextWithTooFewCoinsTakesNothingAndStays) {
     BootSmall();
     WinCurrentLevel();

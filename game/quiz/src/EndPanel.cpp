@@ -511,7 +511,7 @@ void EndPanel::SummaryWin(int faith, int before) {
 
     whole->AppendCallback([this, lv] {
         UnlockInput("NodeEndAnim");
-        if (lv == 4) quiz::opener::RatePanel.Open();
+        if (lv == 4) common::opener::RatePanel.Open();
         if (lv % 10 == 0) OpenTenLevelGift();
     });
 }

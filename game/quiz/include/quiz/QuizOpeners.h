@@ -10,8 +10,6 @@
 namespace quiz::opener {
 
 inline constexpr common::ScreenOpener<common::EndPanelParams> EndPanel{"EndPanel"};
-// The rating prompt after level 4; the settings screens install it.
-inline constexpr common::ScreenOpener<ui::UIPanel::BaseParams> RatePanel{"RatePanel"};
 
 }  // namespace quiz::opener
 
