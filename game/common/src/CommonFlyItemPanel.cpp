@@ -54,10 +54,11 @@ void CommonFlyItemPanel::GetUIAndRes() {
     iconGold = GetUI<ui::UINode>("iconGold");
     iconDiamond = GetUI<ui::UINode>("iconDiamond");
     iconFaith = GetUI<ui::UINode>("iconFaith");
+    FX_Arrive = GetUI<ui::UINode>("FX_Arrive");
 }
 
 void CommonFlyItemPanel::OnCreate() {
-    for (ui::UIComponent* t : std::initializer_list<ui::UIComponent*>{imgIcon, iconGold, iconDiamond, iconFaith})
+    for (ui::UIComponent* t : std::initializer_list<ui::UIComponent*>{imgIcon, iconGold, iconDiamond, iconFaith, FX_Arrive})
         if (t) t->Hide();
 }
 
@@ -132,6 +133,15 @@ void CommonFlyItemPanel::EndFlight(int flightId) {
     UnlockInput(kLockKey);
 }
 
+void CommonFlyItemPanel::Sparkle(engine::Vec2 at) {
+    if (!FX_Arrive) return;
+    // Shown again, the burst plays again.
+    FX_Arrive->Hide();
+    FX_Arrive->Pos(at);
+    FX_Arrive->SetAsLastSibling();
+    FX_Arrive->Show();
+}
+
 engine::Vec2 CommonFlyItemPanel::PanelPos(const ui::UIComponent* widget, engine::Vec2 fallback) const {
     if (!widget || !widget->gameObject()) return fallback;
     return ui::UIUtil::GetUIRefLocalPos(*widget, *this);
@@ -191,7 +201,9 @@ std::function<void()> CommonFlyItemPanel::FlyItem(const FlyItemParams& p) {
         if (group) seq->Join(tweens.Fade(*group, 1, fadeIn));
         else if (graphic) seq->Join(tweens.Fade(*graphic, 1, fadeIn));
         const bool first = i == 0, last = i == n - 1;
-        seq->AppendCallback([first, last, cbFirst = p.firstArriveCb, cbLast = p.lastArriveCb, cbEvery = p.everyArriveCb] {
+        seq->AppendCallback([this, end, first, last, cbFirst = p.firstArriveCb, cbLast = p.lastArriveCb,
+                             cbEvery = p.everyArriveCb] {
+            if (first) Sparkle(end);
             if (first && cbFirst) cbFirst();
             if (last && cbLast) cbLast();
             if (cbEvery) cbEvery();

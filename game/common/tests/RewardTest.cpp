@@ -312,7 +312,7 @@ TEST_F(FlyTest, AFlightToABarCreditsThroughItsAddAnimation) {
     p.startSize = bar->imgIcon->GetSize();
     p.firstArriveCb = [bar] { bar->ShowAddAnim(10, true); };
     AppUtil::ShowFlyItem(p);
-    Seconds(0.25);
+    Seconds(0.4);
     Shot("fly-to-bar");
     Seconds(2);
     EXPECT_EQ(Bag::Instance().Get(2), 10);

@@ -52,6 +52,7 @@ public:
     ui::UINode* iconGold = nullptr;
     ui::UINode* iconDiamond = nullptr;
     ui::UINode* iconFaith = nullptr;
+    ui::UINode* FX_Arrive = nullptr;  // sparks where a flight's first icon lands
 
 private:
     struct Flight {
@@ -62,6 +63,7 @@ private:
     void PoolIcons(Flight& flight);
     // Ends a flight: kills its tweens, pools its icons, gives back the input lock.
     void EndFlight(int flightId);
+    void Sparkle(engine::Vec2 at);
     engine::Vec2 PanelPos(const ui::UIComponent* widget, engine::Vec2 fallback) const;
 
     std::array<std::vector<engine::ObjectHandle>, 4> pools_;
