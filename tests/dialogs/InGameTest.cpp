@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "GameHarness.h"
 #include "common/AppUtil.h"
 #include "common/CommonFlyItemPanel.h"
 #include "common/CommonTipPanel.h"
+#include "engine/ui/Text.h"
 #include "player/Bag.h"
 #include "ui/UIMgr.h"
 #include "ui/UIUtil.h"
@@ -83,6 +86,28 @@ TEST_F(InGameTest, ATipAMessageAndAFlightOverTheRunningGame) {
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(Bag::Instance().Get(1), before + 100);
     EXPECT_FALSE(ui::UIUtil::IsInputLocked());
+}
+
+TEST_F(InGameTest, ABagThatCannotBeWrittenIsToldOnceAndTheGameGoesOn) {
+    Start();
+    // The records' folder becomes a plain file: every save of this run fails.
+    const auto records = DataDir() / "DataSaver";
+    std::filesystem::remove_all(records);
+    std::ofstream(records) << "not a folder";
+    const int gems = Bag::Instance().Get(2);
+    Bag::Instance().Change(1, 5);
+    Bag::Instance().Change(2, 1);
+    Frames(1);
+    auto* tips = ui::UIMgr::GetPanel<common::CommonTipPanel>();
+    ASSERT_NE(tips, nullptr);
+    ASSERT_EQ(tips->Tips().size(), 1u);
+    auto* label = tips->Tips()[0]->FindDescendant("txtTip");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetComponent<engine::Text>()->GetText(), "Progress cannot be saved");
+    Seconds(0.3);
+    Shot("ingame-save-failed");
+    // The amounts stay in play for the run.
+    EXPECT_EQ(Bag::Instance().Get(2), gems + 1);
 }
 
 }  // namespace

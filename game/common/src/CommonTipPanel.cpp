@@ -26,9 +26,11 @@ void CommonTipPanel::GetUIAndRes() {
 
 void CommonTipPanel::OnCreate() {
     if (item) item->Hide();
+    frame::BaseUtil::EventCenter().AddListener<frame::BaseUtil::SaveFailedData>({this, &CommonTipPanel::OnSaveFailed});
 }
 
 void CommonTipPanel::OnDestroy() {
+    frame::BaseUtil::EventCenter().RemoveListener<frame::BaseUtil::SaveFailedData>({this, &CommonTipPanel::OnSaveFailed});
     tips_.clear();
     UIPanel::OnDestroy();
 }
@@ -61,11 +63,12 @@ void CommonTipPanel::ShowTip(const std::string& text) {
     if (!anim || !anim->Play("show", destroy)) destroy();
 }
 
-void CommonTipPanel::OnSaveFailed() {
+void CommonTipPanel::OnSaveFailed(const frame::BaseUtil::SaveFailedData& data) {
     auto& state = engine::Context::Current().Get<TipRunState>();
     if (state.saveFailedShown) return;
     state.saveFailedShown = true;
-    ShowTip(Lan("common_saveFailed"));
+    // "The disk is full" only when it is; an unwritable folder gets the plain sentence.
+    ShowTip(Lan(data.diskFull ? "common_saveFailed" : "common_saveFailedOther"));
 }
 
 LAMPLIGHT_CHECK_BINDINGS(CommonTipPanel);

@@ -21,8 +21,19 @@ namespace commontest {
 
 CommonTest::CommonTest()
     : dir(std::filesystem::temp_directory_path() / ("lamplight-common-" + std::to_string(std::random_device{}()))) {
+    Start();
+}
+
+void CommonTest::Restart() {
+    process.reset();
+    log.reset();
+    Start();
+}
+
+void CommonTest::Start() {
     process = std::make_unique<engine::Context>();
     log = std::make_unique<engine::LogCapture>();
+    sounds_.clear();
     process->Get<engine::platform::DataFolder>().SetPath(dir.string());
     process->GetClock().SetVirtual(true);
     frame::GameManager::Create({frame::BaseUtil::Environment::Develop, 1, false});

@@ -22,6 +22,8 @@ protected:
     ~CommonTest() override;
 
     static constexpr double kDt = 1.0 / 60;
+    // Ends this process and starts another over the same data folder (a new run).
+    void Restart();
     void Frames(int n, double dt = kDt);
     void Seconds(double s, double dt = kDt);
     // "Panel/path/below", as scripts name widgets.
@@ -37,6 +39,7 @@ protected:
     std::unique_ptr<engine::LogCapture> log;
 
 private:
+    void Start();
     std::vector<std::string> sounds_;
 };
 

@@ -63,14 +63,35 @@ TEST_F(TipTest, WithoutTheTipPanelATipIsLoggedNotLostSilently) {
 }
 
 TEST_F(TipTest, ASaveFailureIsToldOncePerRunInTheCurrentLanguage) {
-    auto* panel = ui::UIMgr::CreatePanel<CommonTipPanel>();
-    ASSERT_NE(panel, nullptr);
-    panel->OnSaveFailed();
-    panel->OnSaveFailed();
-    Frames(1);
-    ASSERT_EQ(panel->Tips().size(), 1u);
-    EXPECT_EQ(TextOf(panel->Tips()[0]->FindDescendant("txtTip")), "Progress cannot be saved: the disk is full");
-    Shot("tip-save-failed");
+    struct Case {
+        int lan;
+        bool diskFull;
+        const char* tip;
+    } cases[] = {
+        {content::CfgMgr::kEnglish, true, "Progress cannot be saved: the disk is full"},
+        {content::CfgMgr::kEnglish, false, "Progress cannot be saved"},
+        {content::CfgMgr::kChinese, true, "进度无法保存：磁盘已满"},
+    };
+    for (const Case& c : cases) {
+        Restart();  // each case is a run of its own
+        content::CfgMgr::SetLan(c.lan);
+        auto* panel = ui::UIMgr::CreatePanel<CommonTipPanel>();
+        ASSERT_NE(panel, nullptr);
+        frame::BaseUtil::SaveFailedData data;
+        data.record = "Bag";
+        data.diskFull = c.diskFull;
+        frame::BaseUtil::EventCenter().Broadcast(data);
+        data.record = "Role";  // another record failing in the same run is not told again
+        frame::BaseUtil::EventCenter().Broadcast(data);
+        Frames(1);
+        ASSERT_EQ(panel->Tips().size(), 1u) << c.tip;
+        EXPECT_EQ(TextOf(panel->Tips()[0]->FindDescendant("txtTip")), c.tip);
+        if (c.diskFull && c.lan == content::CfgMgr::kEnglish) Shot("tip-save-failed");
+        // A closed tip panel no longer listens.
+        ui::UIMgr::ClosePanel(panel, true);
+        Frames(1);
+        frame::BaseUtil::EventCenter().Broadcast(data);
+    }
 }
 
 // ---- message box

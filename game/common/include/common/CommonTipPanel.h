@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "frame/BaseUtil.h"
 #include "ui/UIPanel.h"
 #include "ui/UIWidgets.h"
 
@@ -25,8 +26,9 @@ public:
     // The tips on screen now, oldest first.
     std::vector<engine::GameObject*> Tips() const;
 
-    // A record could not be written: tells the player once per run that progress is not saved.
-    void OnSaveFailed();
+    // A record could not be written (BaseUtil::SaveFailedData on the global event center): tells
+    // the player once per run that progress is not being saved.
+    void OnSaveFailed(const frame::BaseUtil::SaveFailedData& data);
 
     ui::UINode* item = nullptr;
 
