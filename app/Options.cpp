@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace app {
 
@@ -15,13 +17,32 @@ const char* Usage() {
            "       lamplight --download-banner K [--content-url URL] [--data-dir DIR]\n";
 }
 
+bool PrepareDataDir(const std::string& dir, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto status = fs::status(dir, ec);
+    if (fs::is_directory(status)) return true;
+    if (fs::exists(status)) {
+        error = dir + ": not a folder";
+        return false;
+    }
+    ec.clear();
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(fs::status(dir, ec))) {
+        error = dir + ": cannot create the folder" + (ec ? ": " + ec.message() : std::string());
+        return false;
+    }
+    return true;
+}
+
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     Options o;
     bool fixedDtGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        // A value is never the next flag: "--data-dir --headless" lacks its folder.
         auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) {
+            if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) {
                 error = arg + " needs " + what;
                 return nullptr;
             }

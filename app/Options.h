@@ -28,5 +28,8 @@ struct Options {
 // Parses argv; on a bad argument returns nullopt with the reason in error.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
 const char* Usage();
+// The data folder exists as a folder afterwards (made when missing); false with the reason when it
+// is something else or cannot be made.
+bool PrepareDataDir(const std::string& dir, std::string& error);
 
 }  // namespace app

@@ -1,8 +1,8 @@
 #include "ScriptMode.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/App.h"
 #include "player/Bag.h"
@@ -12,15 +12,35 @@
 namespace app {
 
 std::unique_ptr<ui::ScriptRunner> StartScript(engine::App& app, const std::string& file, std::string& error) {
+    // Only a plain file: a folder reads as empty and a device (a pipe, /dev/zero) may never end.
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        error = "cannot read " + file + ": no such file";
+        return nullptr;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = file + ": not a plain file";
+        return nullptr;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot read " + file;
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text(ui::Script::kMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        error = "cannot read " + file;
+        return nullptr;
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > ui::Script::kMaxBytes) {
+        error = file + ": larger than " + std::to_string(ui::Script::kMaxBytes) + " bytes";
+        return nullptr;
+    }
     std::string parseError;
-    auto script = ui::Script::Parse(text.str(), parseError);
+    auto script = ui::Script::Parse(text, parseError);
     if (!script) {
         error = file + ": " + parseError;
         return nullptr;

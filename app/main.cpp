@@ -61,6 +61,11 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (!options->dataDir.empty() && !app::PrepareDataDir(options->dataDir, error)) {
+        std::fprintf(stderr, "lamplight: --data-dir: %s\n", error.c_str());
+        return 2;
+    }
+
     engine::Context context;
     if (!options->dataDir.empty()) context.Get<engine::platform::DataFolder>().SetPath(options->dataDir);
     // A virtual clock is virtual from the start, so "now" is exactly the --now given.
@@ -123,6 +128,13 @@ int main(int argc, char** argv) {
     }
 
     int code = app.Run();
+    // The run ended (--frames, or the game itself) with lines of the script still to run: what
+    // they would have checked was never checked.
+    if (script && script->GetState() == ui::ScriptRunner::State::Running) {
+        std::fprintf(stderr, "lamplight: --script: %s: script did not finish (stopped at line %d)\n",
+                     options->script.c_str(), script->CurrentLine());
+        if (code == 0) code = 1;
+    }
     frame::GameManager::Instance().OnDestroy();
     if (!SoundMgr::WriteAudioOut(error)) {
         std::fprintf(stderr, "lamplight: --audio-out: %s\n", error.c_str());

@@ -37,6 +37,12 @@ TEST(ScriptParse, CommandsAndTheirArguments) {
     EXPECT_EQ(s->commands[6].id, 1);
     EXPECT_EQ(s->commands[6].count, 250);
     EXPECT_EQ(s->commands[9].kind, K::Quit);
+
+    // The longest wait allowed is an hour, and no wait at all is fine.
+    auto edges = ui::Script::Parse("wait 3600\nwait 0\nwait-panel PopupA 3600\n", error);
+    ASSERT_TRUE(edges) << error;
+    EXPECT_DOUBLE_EQ(edges->commands[0].seconds, 3600);
+    EXPECT_DOUBLE_EQ(edges->commands[2].seconds, 3600);
 }
 
 TEST(ScriptParse, BadLinesNameTheLine) {
@@ -48,6 +54,12 @@ TEST(ScriptParse, BadLinesNameTheLine) {
         {"wait\n", "line 1: wait S"},
         {"wait -1\n", "line 1: wait S"},
         {"wait soon\n", "line 1: wait S"},
+        {"wait nan\n", "line 1: wait S"},
+        {"wait inf\n", "line 1: wait S"},
+        {"wait 3600.5\n", "line 1: wait S"},
+        {"wait 1e300\n", "line 1: wait S"},
+        {"wait-panel A -2\n", "line 1: wait-panel: seconds"},
+        {"wait-panel A 7200\n", "line 1: wait-panel: seconds"},
         {"\n\njump MainPanel\n", "line 3: unknown command \"jump\""},
         {"tap\n", "line 1: tap: one argument"},
         {"expect-bag 1 lots\n", "line 1: expect-bag ID N"},

@@ -1,6 +1,7 @@
 #include "ui/UIScript.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "engine/Context.h"
@@ -19,11 +20,13 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// Seconds of a wait: a finite number from 0 to an hour (a longer wait is a typo, and would hold
+// a headless run for good).
 bool ParseNumber(const std::string& s, double& out) {
     if (s.empty()) return false;
     std::istringstream in(s);
     in >> out;
-    return !in.fail() && in.eof() && out >= 0;
+    return !in.fail() && in.eof() && std::isfinite(out) && out >= 0 && out <= Script::kMaxWaitSeconds;
 }
 
 bool ParseInt(const std::string& s, int& out) {
@@ -56,14 +59,14 @@ std::optional<Script> Script::Parse(const std::string& text, std::string& error)
         c.text = line;
         using K = ScriptCommand::Kind;
         if (cmd == "wait") {
-            if (args.size() != 1 || !ParseNumber(args[0], c.seconds)) return fail("wait S: seconds expected");
+            if (args.size() != 1 || !ParseNumber(args[0], c.seconds)) return fail("wait S: seconds from 0 to 3600 expected");
             c.kind = K::Wait;
         } else if (cmd == "wait-panel") {
             c.kind = K::WaitPanel;
             c.seconds = 10;
             if (args.empty() || args.size() > 2) return fail("wait-panel NAME [S] expected");
             c.a = args[0];
-            if (args.size() == 2 && !ParseNumber(args[1], c.seconds)) return fail("wait-panel: seconds expected");
+            if (args.size() == 2 && !ParseNumber(args[1], c.seconds)) return fail("wait-panel: seconds from 0 to 3600 expected");
         } else if (cmd == "tap" || cmd == "expect-panel" || cmd == "expect-no-panel" || cmd == "screenshot") {
             if (args.size() != 1) return fail(cmd + ": one argument expected");
             c.kind = cmd == "tap" ? K::Tap : cmd == "expect-panel" ? K::ExpectPanel : cmd == "expect-no-panel" ? K::ExpectNoPanel : K::Screenshot;

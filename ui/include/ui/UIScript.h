@@ -1,7 +1,7 @@
 #pragma once
 // Input scripts that drive the real UI from outside (`lamplight --script FILE`), one command a
 // line:
-//   wait S                 let S seconds of game time pass
+//   wait S                 let S seconds of game time pass (0 to 3600)
 //   wait-panel NAME [S]    wait until the panel of that class is open (fails after S, default 10)
 //   tap PATH               tap the centre of the widget "Panel/path/below" through the pointer
 //                          events, as a finger would
@@ -39,6 +39,8 @@ struct ScriptCommand {
 };
 
 struct Script {
+    static constexpr double kMaxWaitSeconds = 3600;  // the longest wait a line may ask for
+    static constexpr size_t kMaxBytes = 1 << 20;  // the largest script file read
     std::vector<ScriptCommand> commands;
     // Null with "line N: reason" in error when a line is not a command.
     static std::optional<Script> Parse(const std::string& text, std::string& error);
@@ -76,6 +78,8 @@ public:
     State GetState() const { return state_; }
     // "line N: command: reason" of the failed command.
     const std::string& Failure() const { return failure_; }
+    // The line of the command the script is at (0 past the end).
+    int CurrentLine() const { return next_ < script_.commands.size() ? script_.commands[next_].line : 0; }
 
 private:
     bool Run(const ScriptCommand& c, double dt, bool& wait);
