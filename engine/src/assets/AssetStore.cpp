@@ -33,9 +33,21 @@ std::string FolderAssetSource::Resolve(const std::string& path) const {
 std::optional<Bytes> FolderAssetSource::Read(const std::string& path) {
     std::string full = Resolve(path);
     if (full.empty()) return std::nullopt;
+    // Only a plain file is an asset: reading a folder fails (and the stream throws on it), and a
+    // device may never end. Whatever cannot be read yields none; the caller logs it.
+    std::error_code ec;
+    if (!fs::is_regular_file(full, ec)) return std::nullopt;
+    const auto size = fs::file_size(full, ec);
+    if (ec) return std::nullopt;
     std::ifstream in(full, std::ios::binary);
     if (!in) return std::nullopt;
-    Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Bytes data(static_cast<size_t>(size));
+    try {
+        in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (in.bad() || static_cast<uintmax_t>(in.gcount()) != size) return std::nullopt;
     return data;
 }
 

@@ -1,0 +1,77 @@
+// The asset folder read for real: what is not a readable file (a folder, a missing name) is a
+// logged error and yields nothing, never an exception out of the loader.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/Context.h"
+#include "engine/Log.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/prefab/Prefab.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FolderFixture {
+    fs::path root = fs::path(::testing::TempDir()) / "asset-folder-test";
+    engine::Context ctx;
+    engine::AssetStore& store = ctx.Get<engine::AssetStore>();
+    FolderFixture() {
+        fs::remove_all(root);
+        fs::create_directories(root / "Assets/Folder.prefab");
+        fs::create_directories(root / "Assets/Folder.png");
+        Write("Assets/Good.prefab", R"({"name": "Good"})");
+        Write("Assets/SpriteIsFolder.prefab", R"({"components": [{"type": "Image", "sprite": "Assets/Folder.png"}]})");
+        Write("Assets/NestsFolder.prefab", R"({"children": [{"prefab": "Assets/Folder.prefab"}]})");
+        store.SetSource(std::make_unique<engine::FolderAssetSource>(root.string()));
+    }
+    ~FolderFixture() { fs::remove_all(root); }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(root / name) << text; }
+};
+
+TEST(AssetFolder, WhatIsNotAReadableFileIsALoggedErrorAndNothing) {
+    enum class Kind { Layout, Sprite, Bytes };
+    struct Case {
+        Kind kind;
+        const char* path;
+        const char* expect;  // part of the logged error
+    };
+    const Case cases[] = {
+        {Kind::Layout, "Assets/Folder.prefab", "Assets/Folder.prefab: layout not found"},
+        {Kind::Layout, "Assets/Missing.prefab", "Assets/Missing.prefab: layout not found"},
+        {Kind::Layout, "Assets/SpriteIsFolder.prefab", "sprite not found: Assets/Folder.png"},
+        {Kind::Layout, "Assets/NestsFolder.prefab", "Assets/Folder.prefab: layout not found"},
+        {Kind::Sprite, "Assets/Folder.png", "sprite not found: Assets/Folder.png"},
+        {Kind::Sprite, "Assets/Missing.png", "sprite not found: Assets/Missing.png"},
+        {Kind::Bytes, "Assets/Folder.prefab", "asset not found: Assets/Folder.prefab"},
+        {Kind::Bytes, "Assets", "asset not found: Assets"},
+    };
+    for (const Case& c : cases) {
+        FolderFixture f;
+        engine::LogCapture log;
+        switch (c.kind) {
+            case Kind::Layout: {
+                std::string error;
+                EXPECT_EQ(f.ctx.Get<engine::PrefabLoader>().Load(c.path, &error), nullptr) << c.path;
+                EXPECT_NE(error.find(c.expect), std::string::npos) << "error: " << error;
+                break;
+            }
+            case Kind::Sprite: EXPECT_EQ(f.store.LoadSprite(c.path), nullptr) << c.path; break;
+            case Kind::Bytes: EXPECT_EQ(f.store.LoadBytes(c.path), nullptr) << c.path; break;
+        }
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.expect)) << c.path << ": expected " << c.expect;
+    }
+    // The folder source itself: a real file reads whole, the rest reads as none.
+    FolderFixture f;
+    engine::FolderAssetSource source(f.root.string());
+    auto good = source.Read("Assets/Good.prefab");
+    ASSERT_TRUE(good);
+    EXPECT_EQ(std::string(good->begin(), good->end()), R"({"name": "Good"})");
+    EXPECT_FALSE(source.Read("Assets/Folder.png"));
+    EXPECT_FALSE(source.Read("../outside.prefab"));
+}
+
+}  // namespace
