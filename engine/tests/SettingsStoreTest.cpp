@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
 #include <optional>
 #include <random>
 #include <vector>
@@ -87,9 +90,9 @@ TEST_F(SettingsStoreTest, KeysAreDataNeverSql) {
 }
 
 TEST_F(SettingsStoreTest, AStoreThatCannotOpenIsLoggedAndRefusesSets) {
-    fs::create_directories(dir / "blocked.db");  // a folder where the database file should be
+    { std::ofstream(dir / "plain-file") << "x"; }  // a file where the database's folder should be
     engine::LogCapture log;
-    SqliteKeyValueStore store((dir / "blocked.db").string());
+    SqliteKeyValueStore store((dir / "plain-file" / "blocked.db").string());
     EXPECT_FALSE(store.IsOpen());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Settings store"));
     EXPECT_FALSE(store.SetInt("a", 1));
@@ -144,3 +147,71 @@ TEST_F(SettingsStoreTest, AFullDiskIsNamedAndTheValuesStayInMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+// The files in the data folder whose names start with `prefix`, write-ahead logs aside.
+std::vector<fs::path> FilesStartingWith(const fs::path& dir, const std::string& prefix) {
+    std::vector<fs::path> out;
+    for (auto& e : fs::directory_iterator(dir))
+        if (auto name = e.path().filename().string(); name.rfind(prefix, 0) == 0 && !name.ends_with("-wal"))
+            out.push_back(e.path());
+    return out;
+}
+
+}  // namespace
+
+// A damaged database is kept aside under a time-stamped name and a fresh store starts, so the
+// next runs work again; a sound (even empty) file is left alone.
+TEST_F(SettingsStoreTest, ADamagedDatabaseIsKeptAsideAndAFreshStoreStarts) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& db)> damage;
+        const char* reason;  // part of the logged line; empty: not damage
+    };
+    const Case cases[] = {
+        {"garbage", [](const std::string& db) {
+             std::ofstream out(db, std::ios::binary);
+             for (int i = 0; i < 200; ++i) out << "these words are no database at all\n";
+         }, "file is not a database"},
+        {"truncated", [](const std::string& db) {
+             {
+                 SqliteKeyValueStore store(db);
+                 for (int i = 0; i < 300; ++i) store.SetString("key" + std::to_string(i), std::string(400, 'v'));
+             }
+             fs::resize_file(db, fs::file_size(db) / 2);
+         }, "Settings store damaged"},
+        {"folder", [](const std::string& db) { fs::create_directories(fs::path(db) / "inside"); },
+         "a folder is in its place"},
+        {"empty file", [](const std::string& db) { std::ofstream(db).flush(); }, ""},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.damage(DbPath());
+        const bool damaged = *c.reason != 0;
+        {
+            engine::LogCapture log;
+            SqliteKeyValueStore store(DbPath());
+            EXPECT_TRUE(store.IsOpen()) << c.name;
+            EXPECT_EQ(log.Contains(engine::LogLevel::Error, "Settings store damaged"), damaged) << c.name;
+            if (damaged) EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.reason)) << c.name;
+            EXPECT_EQ(store.GetString("key1"), std::nullopt) << c.name;
+            EXPECT_TRUE(store.SetInt("after", 7)) << c.name;
+        }
+        const auto kept = FilesStartingWith(dir, std::string(SettingsStore::kFileName) + ".damaged-");
+        if (damaged) {
+            ASSERT_EQ(kept.size(), 1u) << c.name;
+            EXPECT_TRUE(std::regex_match(kept[0].filename().string(),
+                                         std::regex(std::string(SettingsStore::kFileName) + R"(\.damaged-\d{8}-\d{6})")))
+                << kept[0];
+        } else {
+            EXPECT_TRUE(kept.empty()) << c.name;
+        }
+        // The next run opens the fresh store quietly, with what was set after the damage.
+        engine::LogCapture log;
+        SqliteKeyValueStore again(DbPath());
+        EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Settings store")) << c.name;
+        EXPECT_EQ(again.GetInt("after"), 7) << c.name;
+    }
+}

@@ -3,8 +3,12 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <functional>
 
+#include "engine/Context.h"
 #include "engine/Log.h"
 
 namespace engine::platform {
@@ -30,20 +34,83 @@ class SqliteKeyValueStore::Statement {
 };
 
 SqliteKeyValueStore::SqliteKeyValueStore(const std::string& path) : path_(path) {
-    if (sqlite3_open_v2(path.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
-        Fail("open");
+    std::string damage;
+    if (Open(damage) || damage.empty()) return;
+    // A damaged database would stay broken for every later run: it is kept aside for a look and
+    // the store starts fresh. A store that merely cannot be opened is left as it is.
+    KeepDamaged(damage);
+    Open(damage);
+}
+
+namespace {
+bool IsDamage(sqlite3* db) {
+    const int code = db ? sqlite3_errcode(db) : SQLITE_OK;
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+}  // namespace
+
+bool SqliteKeyValueStore::Open(std::string& damage) {
+    damage.clear();
+    std::error_code ec;
+    if (std::filesystem::is_directory(path_, ec)) {
+        damage = "a folder is in its place";
+        return false;
+    }
+    auto close = [this, &damage] {
+        if (IsDamage(db_) && damage.empty()) damage = sqlite3_errmsg(db_);
         sqlite3_close(db_);
         db_ = nullptr;
-        return;
+        return false;
+    };
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+        Fail("open");
+        return close();
     }
     sqlite3_busy_timeout(db_, 2000);
     if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL") ||
-        !Exec("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")) {
-        sqlite3_close(db_);
-        db_ = nullptr;
+        !Exec("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"))
+        return close();
+    // A truncated or overwritten file can open and still be broken inside.
+    Statement check(db_, "PRAGMA quick_check(1)");
+    if (!check) return close();
+    const int step = sqlite3_step(check.get());
+    if (step != SQLITE_ROW) return close();
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    if (!verdict || std::string(verdict) != "ok") {
+        damage = verdict ? verdict : "the check gave no answer";
+        return close();
     }
+    return true;
+}
+
+void SqliteKeyValueStore::KeepDamaged(const std::string& reason) {
+    namespace fs = std::filesystem;
+    std::tm t{};
+    if (Context::HasCurrent()) {
+        t = Context::Current().GetClock().LocalNow();
+    } else {
+        const std::time_t now = std::time(nullptr);
+        localtime_r(&now, &t);
+    }
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                  t.tm_hour, t.tm_min, t.tm_sec);
+    std::error_code ec;
+    std::string to = path_ + ".damaged-" + stamp;
+    for (int n = 2; fs::exists(to, ec) || fs::exists(to + "-wal", ec); ++n)
+        to = path_ + ".damaged-" + stamp + "-" + std::to_string(n);
+    fs::rename(path_, to, ec);
+    if (ec) {
+        Log::Error("Settings store damaged (" + path_ + "): " + reason + "; it cannot be moved aside: " + ec.message());
+        return;
+    }
+    // The write-ahead log belongs to the damaged file: a fresh database must not replay it.
+    std::error_code walEc;
+    if (fs::exists(path_ + "-wal", walEc)) fs::rename(path_ + "-wal", to + "-wal", walEc);
+    fs::remove(path_ + "-shm", walEc);
+    Log::Error("Settings store damaged (" + path_ + "): " + reason + "; the file is kept as " + to +
+               " and a fresh store is started");
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {

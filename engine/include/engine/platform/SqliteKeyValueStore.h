@@ -14,8 +14,10 @@ namespace engine::platform {
 
 class SqliteKeyValueStore final : public KeyValueStore {
   public:
-    // Opens (creating when missing) the database file. When it cannot be opened the error is
-    // logged and the store behaves as empty, refusing every set.
+    // Opens (creating when missing) the database file. A damaged one (not a database, broken
+    // inside, a folder in its place) is renamed to "<file>.damaged-<yyyyMMdd-HHmmss>", logged, and
+    // a fresh store starts. When it cannot be opened otherwise the error is logged and the store
+    // behaves as empty, refusing every set.
     explicit SqliteKeyValueStore(const std::string& path);
     ~SqliteKeyValueStore() override;
     SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
@@ -41,6 +43,9 @@ class SqliteKeyValueStore final : public KeyValueStore {
     class Statement;
     // A value a failed write left in memory; monostate: deleted.
     using Pending = std::variant<std::monostate, std::int64_t, double, std::string>;
+    // False when not open; `damage` says why when the file is damaged (empty: not damage).
+    bool Open(std::string& damage);
+    void KeepDamaged(const std::string& reason);
     bool Exec(const char* sql);
     void Fail(const char* what);
     bool Write(const std::string& key, const Pending& value);
