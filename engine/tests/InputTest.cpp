@@ -397,7 +397,9 @@ TEST(Input, HandlersMaySwitchInputOffResetOrInjectDuringDelivery) {
             if (c.request == 0) s.es.SetEnabled(false);
             else if (c.request == 1) s.es.Reset();
             else s.es.Tap({540, 300}, 3);
-            if (c.request == 0) EXPECT_FALSE(s.es.Enabled()) << c.name;
+            if (c.request == 0) {
+                EXPECT_FALSE(s.es.Enabled()) << c.name;
+            }
         };
         if (c.drag) s.es.Drag({540, 960}, {540, 1200}, 8, 0);
         else s.es.Tap({540, 960}, 0);

@@ -195,7 +195,9 @@ TEST_F(SettingsStoreTest, ADamagedDatabaseIsKeptAsideAndAFreshStoreStarts) {
             SqliteKeyValueStore store(DbPath());
             EXPECT_TRUE(store.IsOpen()) << c.name;
             EXPECT_EQ(log.Contains(engine::LogLevel::Error, "Settings store damaged"), damaged) << c.name;
-            if (damaged) EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.reason)) << c.name;
+            if (damaged) {
+                EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.reason)) << c.name;
+            }
             EXPECT_EQ(store.GetString("key1"), std::nullopt) << c.name;
             EXPECT_TRUE(store.SetInt("after", 7)) << c.name;
         }

@@ -99,7 +99,9 @@ TEST_F(LevelEndTest, LevelFourAsksForARatingAndLevelTenOpensTheGift) {
         WinCurrentLevel();
         OpenPickAndClaim();
         EXPECT_TRUE(WaitForPanel(c.panel, 15)) << c.level;
-        if (c.level == 10) EXPECT_EQ(TextAt("EndPanel/txtPgs"), "10/10");
+        if (c.level == 10) {
+            EXPECT_EQ(TextAt("EndPanel/txtPgs"), "10/10");
+        }
     }
 }
 

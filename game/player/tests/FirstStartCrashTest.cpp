@@ -85,7 +85,9 @@ TEST(FirstStartCrashTest, AKilledFirstStartGivesTheGiftExactlyOnce) {
             EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "")) << "a record did not read back whole";
             ASSERT_EQ(Bag::Instance().Get(1), 2000) << "start " << start;
             ASSERT_EQ(Bag::Instance().Get(2), 900) << "start " << start;
-            if (start == 1) EXPECT_FALSE(role.IsFirstLogin);
+            if (start == 1) {
+                EXPECT_FALSE(role.IsFirstLogin);
+            }
         }
         fs::remove_all(dir);
     }
