@@ -1,6 +1,8 @@
 #include "ui/UIComponent.h"
 
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 namespace ui {
 
@@ -19,6 +21,19 @@ UIBehaviour* UIComponent::uiBehaviour() const {
 const engine::AnimationCurve* UIComponent::GetResCurve(const std::string& resName) const {
     UIBehaviour* b = uiBehaviour();
     return b ? b->GetResCurve(resName) : nullptr;
+}
+
+UIComponent& UIComponent::SetAlpha(float alpha) {
+    if (auto* group = GetComponent<engine::CanvasGroup>()) {
+        group->alpha = alpha;
+        return *this;
+    }
+    if (auto* g = GetComponent<engine::Graphic>()) {
+        engine::Color c = g->GetColor();
+        c.a = alpha;
+        g->SetColor(c);
+    }
+    return *this;
 }
 
 UIComponent& UIComponent::SetActive(bool active) {

@@ -10,13 +10,6 @@
 #include "ui/BindingCheck.h"
 
 namespace meta {
-namespace {
-
-void SetAlpha(ui::UIComponent& w, float alpha) {
-    if (auto* group = w.GetComponent<engine::CanvasGroup>()) group->alpha = alpha;
-}
-
-}  // namespace
 
 void DRReceivePanel::GetUIAndRes() {
     UIPanel::GetUIAndRes();
@@ -80,7 +73,7 @@ void DRReceivePanel::OpenBox() {
         UnlockInput("BoxOpenAnim");
         if (btnCollect) {
             btnCollect->Show();
-            SetAlpha(*btnCollect, 0);
+            btnCollect->SetAlpha(0);
             TwnFade(*btnCollect, 1.f, 0.3f);
         }
     });

@@ -32,19 +32,6 @@ constexpr const char* kNoAttKey = "NoATTShowDate";
 constexpr const char* kPrayGuideKey = "EnterPrayGuide";
 constexpr const char* kAnimKey = "MainPanelAnimIn";
 
-// Alpha as a fade sees it: the canvas group (button and label together), else the graphic.
-void SetAlpha(ui::UIComponent& w, float alpha) {
-    if (auto* group = w.GetComponent<engine::CanvasGroup>()) {
-        group->alpha = alpha;
-        return;
-    }
-    if (auto* g = w.GetComponent<engine::Graphic>()) {
-        engine::Color c = g->GetColor();
-        c.a = alpha;
-        g->SetColor(c);
-    }
-}
-
 // Tracking permission is never granted on this build: there is no tracking.
 bool TrackingGranted() { return false; }
 
@@ -145,11 +132,11 @@ void MainPanel::PlayEntrance(const std::shared_ptr<engine::tween::Sequence>& seq
         if (safe) safe->Show();
     });
     if (btnPlay) {
-        SetAlpha(*btnPlay, 0);
+        btnPlay->SetAlpha(0);
         seq->Append(TwnFade(*btnPlay, 1.f, 0.5f));
     }
     if (btnPray) {
-        SetAlpha(*btnPray, 0);
+        btnPray->SetAlpha(0);
         seq->Join(TwnFade(*btnPray, 1.f, 0.5f));
     }
     seq->AppendCallback([this] { UnlockInput(kAnimKey); });

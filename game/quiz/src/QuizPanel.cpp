@@ -71,24 +71,6 @@ std::string QuizPanel::OptionText(int i) const {
 
 bool QuizPanel::OptionVisible(int i) const { return i >= 1 && i <= 4 && btnOption[i] && btnOption[i]->GetActive(); }
 
-namespace {
-
-// Alpha of a widget as its fades see it: its canvas group (the whole button with its label)
-// when it has one, else its own picture or text.
-void SetAlpha(ui::UIComponent& w, float alpha) {
-    if (auto* group = w.GetComponent<engine::CanvasGroup>()) {
-        group->alpha = alpha;
-        return;
-    }
-    if (auto* g = w.GetComponent<engine::Graphic>()) {
-        engine::Color c = g->GetColor();
-        c.a = alpha;
-        g->SetColor(c);
-    }
-}
-
-}  // namespace
-
 void QuizPanel::GetUIAndRes() {
     UIPanel::GetUIAndRes();
     nodeGoldBar = GetUI<ui::UINode>("nodeGoldBar");
@@ -220,25 +202,25 @@ void QuizPanel::ShowQuestion() {
     SoundMgr::PlaySound("answershow");
     auto seq = Sequence();
     if (imgBanner) {
-        SetAlpha(*imgBanner, 0.f);
+        imgBanner->SetAlpha(0.f);
         seq->Join(TwnFade(*imgBanner, 1.f, 0.4f));
     }
     if (txtQuqestion) {
-        SetAlpha(*txtQuqestion, 0.f);
+        txtQuqestion->SetAlpha(0.f);
         auto fadeText = TwnFade(*txtQuqestion, 1.f, 0.4f);
         if (IsNormal() && p && p->queIdx == 1)
             fadeText->OnComplete([] { frame::BaseUtil::StartCoroutine(content::ResMgr::Cleanup(true)); });
         seq->Join(fadeText);
     }
     if (btnHint) {
-        SetAlpha(*btnHint, 0.f);
+        btnHint->SetAlpha(0.f);
         auto fadeHint = TwnFade(*btnHint, 1.f, 0.3f);
         fadeHint->SetDelay(2.f);
         seq->Join(fadeHint);
     }
     for (int j = 1; j <= count; ++j) {
         if (!btnOption[j]) continue;
-        SetAlpha(*btnOption[j], 0.f);
+        btnOption[j]->SetAlpha(0.f);
         auto fade = TwnFade(*btnOption[j], 1.f, 0.3f);
         fade->SetDelay(0.2f);
         seq->Join(fade);

@@ -38,6 +38,9 @@ public:
     const engine::AnimationCurve* GetResCurve(const std::string& resName) const;
 
     UIComponent& SetActive(bool active);
+    // Alpha as a fade (TwnFade) sees it: the canvas group when the object has one (a button and
+    // its label together), else its own picture or text.
+    UIComponent& SetAlpha(float alpha);
     UIComponent& Show() { return SetActive(true); }
     UIComponent& Hide() { return SetActive(false); }
     bool GetActive() const;
