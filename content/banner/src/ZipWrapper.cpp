@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -44,16 +46,18 @@ ZipUnpacker::~ZipUnpacker() {
     if (archive_) zip_discard(archive_);
 }
 
+bool ZipUnpacker::FailOpen(std::string error) {
+    error_ = std::move(error);
+    archiveAtFault_ = true;
+    return false;
+}
+
 bool ZipUnpacker::Open(std::string bytes) {
     if (bytes.size() > limits_.maxArchiveBytes) {
-        error_ = "archive is larger than " + std::to_string(limits_.maxArchiveBytes) + " bytes";
-        return false;
+        return FailOpen("archive is larger than " + std::to_string(limits_.maxArchiveBytes) + " bytes");
     }
     // Even an empty archive has its 22-byte end record; an empty file is a failed download.
-    if (bytes.size() < 22) {
-        error_ = "not a ZIP archive (" + std::to_string(bytes.size()) + " bytes)";
-        return false;
-    }
+    if (bytes.size() < 22) return FailOpen("not a ZIP archive (" + std::to_string(bytes.size()) + " bytes)");
     bytes_ = std::move(bytes);
     zip_error_t err;
     zip_error_init(&err);
@@ -65,28 +69,38 @@ bool ZipUnpacker::Open(std::string bytes) {
     }
     archive_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &err);
     if (!archive_) {
-        error_ = std::string("not a readable ZIP archive: ") + zip_error_strerror(&err);
+        std::string error = std::string("not a readable ZIP archive: ") + zip_error_strerror(&err);
         zip_source_free(source);
         zip_error_fini(&err);
-        return false;
+        return FailOpen(std::move(error));
     }
     zip_error_fini(&err);
     if (!password_.empty()) zip_set_default_password(archive_, password_.c_str());
     const zip_int64_t n = zip_get_num_entries(archive_, 0);
     count_ = n < 0 ? 0 : static_cast<std::uint64_t>(n);
     if (count_ > limits_.maxEntries) {
-        error_ = "archive has " + std::to_string(count_) + " entries, more than " + std::to_string(limits_.maxEntries);
-        return false;
+        return FailOpen("archive has " + std::to_string(count_) + " entries, more than " +
+                        std::to_string(limits_.maxEntries));
+    }
+    // Counting pass. What the entries claim is checked before anything is written: most bombs
+    // say how big they are, and a link can only be refused (a picture archive holds none).
+    std::uint64_t claimed = 0;
+    for (std::uint64_t i = 0; i < count_; ++i) {
+        ZipEntry entry;
+        if (!Entry(i, entry) || !callback_.OnPreUnzip(entry)) continue;
+        if (IsLink(i)) return FailOpen("entry " + entry.name + " is a symbolic link");
+        if (entry.isDirectory) continue;
+        ++totalCount_;
+        if (entry.size > limits_.maxUnpackedBytes - claimed) {
+            return FailOpen("archive unpacks to more than " + std::to_string(limits_.maxUnpackedBytes) + " bytes");
+        }
+        claimed += entry.size;
     }
     std::error_code ec;
     fs::create_directories(output_, ec);
     if (ec) {
         error_ = "cannot create " + output_ + ": " + ec.message();
         return false;
-    }
-    for (std::uint64_t i = 0; i < count_; ++i) {
-        ZipEntry entry;
-        if (Entry(i, entry) && !entry.isDirectory && callback_.OnPreUnzip(entry)) ++totalCount_;
     }
     return true;
 }
@@ -105,6 +119,44 @@ bool ZipUnpacker::Entry(std::uint64_t index, ZipEntry& entry) {
     return true;
 }
 
+bool ZipUnpacker::IsLink(std::uint64_t index) const {
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive_, index, 0, &opsys, &attributes) != 0) return false;
+    return opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+ZipUnpacker::Step ZipUnpacker::Fail(std::string error, bool archiveAtFault) {
+    error_ = std::move(error);
+    archiveAtFault_ = archiveAtFault;
+    RemoveWritten();
+    next_ = count_;
+    return Step::Failed;
+}
+
+void ZipUnpacker::RemoveWritten() {
+    std::error_code ec;
+    for (auto it = writtenFiles_.rbegin(); it != writtenFiles_.rend(); ++it) fs::remove(*it, ec);
+    // Children before parents; a folder that holds something this run did not write stays.
+    for (auto it = createdFolders_.rbegin(); it != createdFolders_.rend(); ++it) fs::remove(*it, ec);
+    writtenFiles_.clear();
+    createdFolders_.clear();
+}
+
+bool ZipUnpacker::MakeFolders(const std::string& folder) {
+    std::vector<fs::path> missing;
+    std::error_code ec;
+    for (fs::path p = folder; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    fs::create_directories(folder, ec);
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (fs::is_directory(*it)) createdFolders_.push_back(it->string());
+    }
+    return !ec;
+}
+
 ZipUnpacker::Step ZipUnpacker::Next() {
     while (next_ < count_) {
         ZipEntry entry;
@@ -116,15 +168,10 @@ ZipUnpacker::Step ZipUnpacker::Next() {
             return next_ < count_ ? Step::More : Step::Done;
         }
         const std::string target = (fs::path(output_) / relative).string();
-        std::error_code ec;
         if (entry.isDirectory) {
-            fs::create_directories(target, ec);
-            if (ec) {
-                error_ = "cannot create " + target + ": " + ec.message();
-                return Step::Failed;
-            }
+            if (!MakeFolders(target)) return Fail("cannot create " + target, false);
         } else {
-            if (!WriteFile(entry, target)) return Step::Failed;
+            if (!WriteFile(entry, target)) return Fail(error_, archiveAtFault_);
             ++curCount_;
             callback_.OnPostUnzip(entry, totalCount_, curCount_);
         }
@@ -134,15 +181,15 @@ ZipUnpacker::Step ZipUnpacker::Next() {
 }
 
 bool ZipUnpacker::WriteFile(const ZipEntry& entry, const std::string& target) {
-    std::error_code ec;
-    fs::create_directories(fs::path(target).parent_path(), ec);
-    if (ec) {
-        error_ = "cannot create the folder of " + target + ": " + ec.message();
+    archiveAtFault_ = false;
+    if (!MakeFolders(fs::path(target).parent_path().string())) {
+        error_ = "cannot create the folder of " + target;
         return false;
     }
     zip_file_t* file = zip_fopen_index(archive_, entry.index, 0);
     if (!file) {
         error_ = entry.name + ": " + zip_strerror(archive_);
+        archiveAtFault_ = true;  // encrypted, an unknown method: no later run reads it either
         return false;
     }
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
@@ -151,12 +198,14 @@ bool ZipUnpacker::WriteFile(const ZipEntry& entry, const std::string& target) {
         error_ = "cannot write " + target;
         return false;
     }
+    writtenFiles_.push_back(target);
     char block[1024];
     bool ok = true;
     for (;;) {
         const zip_int64_t got = zip_fread(file, block, sizeof block);
         if (got < 0) {
-            error_ = entry.name + ": " + zip_file_strerror(file);
+            error_ = entry.name + ": " + zip_file_strerror(file);  // bad checksum, broken data
+            archiveAtFault_ = true;
             ok = false;
             break;
         }
@@ -164,6 +213,7 @@ bool ZipUnpacker::WriteFile(const ZipEntry& entry, const std::string& target) {
         unpacked_ += static_cast<std::uint64_t>(got);
         if (unpacked_ > limits_.maxUnpackedBytes) {
             error_ = "archive unpacks to more than " + std::to_string(limits_.maxUnpackedBytes) + " bytes";
+            archiveAtFault_ = true;
             ok = false;
             break;
         }
@@ -180,12 +230,11 @@ bool ZipUnpacker::WriteFile(const ZipEntry& entry, const std::string& target) {
         error_ = "cannot write " + target;
         ok = false;
     }
-    if (!ok) fs::remove(target, ec);  // no half-written picture stays behind
     return ok;
 }
 
 namespace {
-bool ReadAll(const std::string& path, std::uint64_t cap, std::string& out, std::string& error) {
+bool ReadAll(const std::string& path, std::uint64_t cap, std::string& out, std::string& error, bool& tooLarge) {
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
     if (ec) {
@@ -194,6 +243,7 @@ bool ReadAll(const std::string& path, std::uint64_t cap, std::string& out, std::
     }
     if (size > cap) {
         error = "archive is larger than " + std::to_string(cap) + " bytes";
+        tooLarge = true;
         return false;
     }
     std::ifstream in(path, std::ios::binary);
@@ -215,26 +265,35 @@ bool ZipWrapper::IsZipArchive(const std::string& path) {
 }
 
 engine::Routine ZipWrapper::UnzipFileAsync(std::string filePathName, std::string outputPath, std::string password,
-                                           std::shared_ptr<UnzipCallback> unzipCallback, UnzipLimits limits) {
+                                           std::shared_ptr<UnzipCallback> unzipCallback, UnzipLimits limits,
+                                           std::shared_ptr<UnzipFailure> failure) {
     auto callback = unzipCallback ? std::move(unzipCallback) : std::make_shared<UnzipCallback>();
+    auto fail = [&](const std::string& reason, bool archiveAtFault) {
+        engine::Log::Error("[ZipUtility.UnzipFile]: " + reason);
+        if (failure) *failure = UnzipFailure{true, archiveAtFault, reason};
+        callback->OnFinished(false);
+    };
     if (filePathName.empty() || outputPath.empty()) {
+        if (failure) *failure = UnzipFailure{true, false, "no archive or output path"};
         callback->OnFinished(false);
         co_return;
     }
     std::string bytes;
     std::string error;
+    bool tooLarge = false;
     ZipUnpacker unpacker(outputPath, password, *callback, limits);
-    if (!ReadAll(filePathName, limits.maxArchiveBytes, bytes, error) || !unpacker.Open(std::move(bytes))) {
-        if (error.empty()) error = unpacker.Error();
-        engine::Log::Error("[ZipUtility.UnzipFile]: " + error);
-        callback->OnFinished(false);
+    if (!ReadAll(filePathName, limits.maxArchiveBytes, bytes, error, tooLarge)) {
+        fail(error, tooLarge);
+        co_return;
+    }
+    if (!unpacker.Open(std::move(bytes))) {
+        fail(unpacker.Error(), unpacker.ArchiveAtFault());
         co_return;
     }
     for (;;) {
         const ZipUnpacker::Step step = unpacker.Next();
         if (step == ZipUnpacker::Step::Failed) {
-            engine::Log::Error("[ZipUtility.UnzipFile]: " + unpacker.Error());
-            callback->OnFinished(false);
+            fail(unpacker.Error(), unpacker.ArchiveAtFault());
             co_return;
         }
         if (step == ZipUnpacker::Step::Done) break;

@@ -32,19 +32,9 @@ public:
     BannerServer() {
         ScratchFolder tmp;
         good_ = MakeZip(tmp / "2.zip", {{"2/", ""}, {"2/101.png", "png-101"}, {"2/102.png", "png-102"}});
-        bomb_ = MakeZip(tmp / "5.zip", {{"5/501.png", std::string(4 << 20, '\0')}});
         server_.Get("/app/queBanner/2.zip", [this](const httplib::Request&, httplib::Response& res) {
             ++hits_;
             res.set_content(good_, "application/zip");
-        });
-        server_.Get("/app/queBanner/5.zip", [this](const httplib::Request&, httplib::Response& res) {
-            ++hits_;
-            res.set_content(bomb_, "application/zip");
-        });
-        // Answers 200 with something that is no archive until it is told to serve the real one.
-        server_.Get("/app/queBanner/7.zip", [this](const httplib::Request&, httplib::Response& res) {
-            ++hits_;
-            res.set_content(mended_ ? good_ : std::string("<html>maintenance</html>"), "application/zip");
         });
         server_.Get("/app/queBanner/3.zip", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
@@ -81,17 +71,15 @@ public:
     }
     std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/app/"; }
     int Hits() const { return hits_; }
-    void Mend() { mended_ = true; }
     const std::string& Good() const { return good_; }
 
 private:
     httplib::Server server_;
     std::thread thread_;
     int port_ = 0;
-    std::string good_, bomb_;
+    std::string good_;
     std::atomic<int> hits_{0};
     std::atomic<bool> stop_{false};
-    std::atomic<bool> mended_{false};
 };
 
 class QueBannerRun : public ::testing::Test {
@@ -102,6 +90,7 @@ protected:
         s.contentBaseUrl = std::move(base);
         s.getInt = [this](const std::string& k) { return keys.count(k) ? keys[k] : 0; };
         s.setInt = [this](const std::string& k, int v) { keys[k] = v; };
+        s.today = [this] { return today; };
         s.download.timeoutMs = 5000;
         s.download.connectTimeoutMs = 2000;
         s.download.stallSeconds = 1;
@@ -127,6 +116,7 @@ protected:
     engine::Context ctx;
     ScratchFolder data;
     std::map<std::string, int> keys;
+    int today = 20261230;
 };
 
 TEST_F(QueBannerRun, DownloadsUnpacksRecordsAndDeletesTheArchive) {
@@ -202,34 +192,98 @@ TEST_F(QueBannerRun, FileBaseAddressWorksOffline) {
     EXPECT_EQ(keys[QueBanner::UnzipKey(7)], 1);
 }
 
-TEST_F(QueBannerRun, AnUnpackFailureKeepsTheArchiveAndTheNextTriggerOnlyUnpacks) {
+TEST_F(QueBannerRun, AnUnpackFailureOfThisMachineKeepsTheArchiveAndTheNextTriggerOnlyUnpacks) {
+    // A folder where the picture goes stands for a disk that refuses the write: the archive is
+    // fine, so it stays, and what was written before the failure is gone.
     BannerServer server;
     auto setup = Setup(server.Base());
-    EXPECT_FALSE(Download(5, setup));  // the bomb: over the unpack cap
-    EXPECT_EQ(keys[QueBanner::ZipKey(5)], 1);
-    EXPECT_EQ(keys.count(QueBanner::UnzipKey(5)), 0u);
-    EXPECT_TRUE(fs::exists(data / "QueBanner5.zip"));
-    EXPECT_FALSE(fs::exists(data / "QueBanner/5/501.png"));
+    fs::create_directories(data / "QueBanner/2/102.png");
+    EXPECT_FALSE(Download(2, setup));
+    EXPECT_EQ(keys[QueBanner::ZipKey(2)], 1);
+    EXPECT_EQ(keys.count(QueBanner::UnzipKey(2)), 0u);
+    EXPECT_EQ(keys.count(QueBanner::DroppedKey(2)), 0u);
+    EXPECT_TRUE(fs::exists(data / "QueBanner2.zip"));
+    EXPECT_FALSE(fs::exists(data / "QueBanner/2/101.png"));
     EXPECT_EQ(server.Hits(), 1);
 
-    setup.limits.maxUnpackedBytes = 8 << 20;  // now it fits
-    EXPECT_TRUE(Download(5, setup));
+    fs::remove(data / "QueBanner/2/102.png");
+    EXPECT_TRUE(Download(2, setup));
     EXPECT_EQ(server.Hits(), 1);  // not downloaded again
-    EXPECT_EQ(fs::file_size(data / "QueBanner/5/501.png"), 4u << 20);
-    EXPECT_EQ(keys[QueBanner::UnzipKey(5)], 1);
+    EXPECT_EQ(ReadFile(data / "QueBanner/2/101.png"), "png-101");
+    EXPECT_EQ(keys[QueBanner::UnzipKey(2)], 1);
 }
 
-TEST_F(QueBannerRun, AFileThatIsNoArchiveIsDroppedAndDownloadedAgain) {
-    BannerServer server;
-    auto setup = Setup(server.Base());
-    EXPECT_FALSE(Download(7, setup));
-    EXPECT_FALSE(fs::exists(data / "QueBanner7.zip"));
-    EXPECT_NE(keys[QueBanner::ZipKey(7)], 1);
-    EXPECT_EQ(keys.count(QueBanner::UnzipKey(7)), 0u);
-    server.Mend();
-    EXPECT_TRUE(Download(7, setup));
-    EXPECT_EQ(server.Hits(), 2);
-    EXPECT_EQ(ReadFile(data / "QueBanner/2/101.png"), "png-101");  // the test archive holds folder 2
+// Archives that can never unpack: each is deleted with its key cleared and the reason logged,
+// nothing it wrote stays, it is not fetched again that day, and the next day fetches it anew
+// (here the server has mended it by then).
+TEST_F(QueBannerRun, AnArchiveThatCanNeverUnpackIsDroppedAtMostOnceADay) {
+    ScratchFolder tmp;
+    const std::string stored = "stored picture bytes, checked by CRC-32";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"zip bomb", MakeZip(tmp / "a.zip", {{"8/701.png", "png-701"}, {"8/702.png", std::string(4 << 20, '\0')}}),
+         "more than 1048576 bytes"},
+        {"bad checksum",
+         WithDamagedEntry(MakeZip(tmp / "b.zip", {{"8/701.png", "png-701"}, {"8/702.png", stored, false, true}}), stored),
+         "8/702.png"},
+        {"link entry", MakeZip(tmp / "c.zip", {{"8/701.png", "png-701"}, {"8/702.png", "/etc/passwd", true}}),
+         "symbolic link"},
+        {"no ZIP at all", "<html>maintenance</html>", "not a readable ZIP archive"},
+    };
+    const std::string mended = MakeZip(tmp / "m.zip", {{"8/701.png", "png-701"}, {"8/702.png", "png-702"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        keys.clear();
+        fs::remove_all(data / "QueBanner");
+        std::atomic<int> hits{0};
+        std::atomic<bool> fixed{false};
+        httplib::Server server;
+        server.Get("/app/queBanner/8.zip", [&](const httplib::Request&, httplib::Response& res) {
+            ++hits;
+            res.set_content(fixed ? mended : c.bytes, "application/zip");
+        });
+        const int port = server.bind_to_any_port("127.0.0.1");
+        std::thread thread([&] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto setup = Setup("http://127.0.0.1:" + std::to_string(port) + "/app/");
+        today = 20261230;
+        {
+            engine::LogCapture log;
+            EXPECT_FALSE(Download(8, setup));
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "题目banner压缩包无法解压, 已删除, 明天重新下载, idx=8: "));
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.reason));
+        }
+        EXPECT_EQ(hits, 1);
+        EXPECT_FALSE(fs::exists(data / "QueBanner8.zip"));
+        EXPECT_NE(keys[QueBanner::ZipKey(8)], 1);
+        EXPECT_EQ(keys[QueBanner::DroppedKey(8)], 20261230);
+        EXPECT_EQ(keys.count(QueBanner::UnzipKey(8)), 0u);
+        EXPECT_EQ(FilesUnder(data / "QueBanner"), std::vector<std::string>{});
+
+        // Later the same day: no download, no unpack, nothing written.
+        fixed = true;
+        {
+            engine::LogCapture log;
+            EXPECT_FALSE(Download(8, setup));
+            EXPECT_TRUE(log.Contains("明天再下载, idx=8"));
+            EXPECT_FALSE(log.Contains("无法解压, 已删除"));
+        }
+        EXPECT_EQ(QueBanner::CheckDownloadAfterQueBanner(650, 1000, setup), 0);
+        EXPECT_EQ(hits, 1);
+
+        // The next day it is fetched again.
+        today = 20261231;
+        EXPECT_TRUE(Download(8, setup));
+        EXPECT_EQ(hits, 2);
+        EXPECT_EQ(ReadFile(data / "QueBanner/8/702.png"), "png-702");
+        EXPECT_EQ(keys[QueBanner::UnzipKey(8)], 1);
+        server.stop();
+        thread.join();
+    }
 }
 
 TEST_F(QueBannerRun, ARunCutOffAfterTheDownloadResumesFromTheStoredKeys) {

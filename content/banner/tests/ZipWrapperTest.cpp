@@ -152,6 +152,64 @@ TEST_F(ZipWrapperRun, HostileAndBrokenArchives) {
     EXPECT_TRUE(fs::is_directory(out + "/3/x"));
 }
 
+// A run that fails leaves the output folder as it found it: the entries written before the fault
+// are removed again, what was there before stays. The failure says whether the archive itself is
+// to blame (no later run can do better) or this machine (a later run may).
+TEST_F(ZipWrapperRun, AFailedRunRemovesWhatItWroteAndSaysWhoIsToBlame) {
+    UnzipLimits small;
+    small.maxUnpackedBytes = 1 << 20;
+    UnzipLimits fewEntries;
+    fewEntries.maxEntries = 2;
+    const std::string zeros(2 << 20, '\0');
+    const std::string stored = "stored picture bytes, checked by CRC-32";
+    struct Case {
+        const char* name;
+        std::vector<ZipItem> items;
+        std::string (*damage)(std::string bytes);
+        UnzipLimits limits;
+        bool archiveAtFault;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"bomb by its claimed sizes", {{"2/a.png", "ok"}, {"2/b.png", zeros}}, nullptr, small, true,
+         "more than 1048576 bytes"},
+        {"bomb whose sizes lie", {{"2/a.png", "ok"}, {"2/b.png", zeros}},
+         [](std::string b) { return WithClaimedSize(std::move(b), "2/b.png", 100); }, small, true,
+         "more than 1048576 bytes"},
+        {"bad checksum", {{"2/a.png", "ok"}, {"2/b.png", stored, false, true}},
+         [](std::string b) { return WithDamagedEntry(std::move(b), "stored picture bytes, checked by CRC-32"); }, {},
+         true, "2/b.png"},
+        {"link entry", {{"2/a.png", "ok"}, {"2/passwd", "/etc/passwd", true}}, nullptr, {}, true, "symbolic link"},
+        {"too many entries", {{"2/a.png", "ok"}, {"2/b.png", "b"}, {"2/c.png", "c"}}, nullptr, fewEntries, true,
+         "3 entries"},
+        {"a folder where a picture goes", {{"2/a.png", "ok"}, {"3/b.png", "b"}}, nullptr, {}, false,
+         "cannot write"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(out);
+        fs::create_directories(out);
+        WriteBytes(out + "/keep.png", "from before");
+        if (!c.archiveAtFault) fs::create_directories(out + "/3/b.png");
+        std::string bytes = MakeZip(dir / "case.zip", c.items);
+        if (c.damage) WriteBytes(dir / "case.zip", c.damage(bytes));
+        engine::LogCapture log;
+        auto rec = std::make_shared<Recorder>();
+        auto failure = std::make_shared<UnzipFailure>();
+        ctx.Routines().Start(ZipWrapper::UnzipFileAsync(dir / "case.zip", out, "", rec, c.limits, failure));
+        for (int i = 0; i < 50 && rec->finished == 0; ++i) ctx.Frame().RunFrame(1.0 / 60);
+        EXPECT_EQ(rec->finished, 1) << c.name;
+        EXPECT_FALSE(rec->result) << c.name;
+        EXPECT_TRUE(failure->failed) << c.name;
+        EXPECT_EQ(failure->archiveAtFault, c.archiveAtFault) << c.name << ": " << failure->reason;
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.logged)) << c.name << ": " << failure->reason;
+        EXPECT_EQ(FilesUnder(out), std::vector<std::string>{"keep.png"}) << c.name;
+        EXPECT_EQ(ReadFile(out + "/keep.png"), "from before") << c.name;
+        // The folder it made for the first picture goes too; the one that was in the way stays.
+        EXPECT_FALSE(fs::exists(out + "/2")) << c.name;
+        EXPECT_EQ(fs::is_directory(out + "/3/b.png"), !c.archiveAtFault) << c.name;
+    }
+}
+
 TEST_F(ZipWrapperRun, CorruptTruncatedMissingAndEmptyPathsFailCleanly) {
     const std::string bytes = MakeZip(dir / "good.zip", {{"2/101.png", std::string(3000, 'q')}, {"2/102.png", "z"}});
     ASSERT_FALSE(bytes.empty());

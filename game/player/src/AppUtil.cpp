@@ -91,6 +91,7 @@ content::QueBannerSetup AppUtil::QueBannerSetup() {
                                                                : frame::BuildSettings::GetString("contentBaseUrl");
     setup.getInt = [](const std::string& key) { return engine::SettingsStore::GetInt(key); };
     setup.setInt = [](const std::string& key, int value) { engine::SettingsStore::SetInt(key, value); };
+    setup.today = [] { return std::stoi(engine::Context::Current().GetClock().LocalDateKey()); };
     return setup;
 }
 

@@ -3,6 +3,10 @@
 // level screen asks for the next archive ahead of time; it is downloaded into the persistent data
 // folder as "QueBanner{k}.zip" and unpacked into "QueBanner/k/<id>.png". Two persisted int keys
 // record progress, so a run cut off between download and unpack resumes from where it was.
+// An archive that can never unpack (no ZIP, over the caps, a bad checksum, a link entry) is
+// deleted and its download key cleared, and the day of that is kept in a third key: the archive
+// is fetched again on a later day, never twice in one day, so a broken server file costs at most
+// one download a day and a mended one arrives by the next day.
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +24,7 @@ struct QueBannerSetup {
     std::string contentBaseUrl;  // the archive k is at <base>queBanner/<k>.zip
     std::function<int(const std::string&)> getInt;
     std::function<void(const std::string&, int)> setInt;
+    std::function<int()> today;  // the local date as yyyyMMdd
     DownloadOptions download;
     UnzipLimits limits;
 };
@@ -38,6 +43,7 @@ class QueBanner {
 public:
     static std::string ZipKey(int idx);    // "QueBanner{k}Zip"
     static std::string UnzipKey(int idx);  // "QueBanner{k}Unzip"
+    static std::string DroppedKey(int idx);  // "QueBanner{k}Dropped": the day a broken archive was deleted
     static std::string ArchiveUrl(const std::string& base, int idx);
     static std::string ArchivePath(const std::string& dataFolder, int idx);  // <data>/QueBanner{k}.zip
     static std::string PictureFolder(const std::string& dataFolder);         // <data>/QueBanner/
@@ -46,8 +52,9 @@ public:
     // ship with the game; the last ones have no successor).
     static int NextArchiveFor(int quizId, int questionCount);
 
-    // Starts DownloadQueBanner for the archive after quizId's when it is not unpacked yet.
-    // Returns that archive's number, or 0 when nothing was started.
+    // Starts DownloadQueBanner for the archive after quizId's when it is not unpacked yet (and
+    // was not deleted as broken today). Returns that archive's number, or 0 when nothing was
+    // started.
     static int CheckDownloadAfterQueBanner(int quizId, int questionCount, const QueBannerSetup& setup);
 
     // Downloads archive idx if needed, then unpacks it if needed. `done` (optional) is told

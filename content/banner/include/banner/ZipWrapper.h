@@ -2,11 +2,13 @@
 // Unpacking ZIP archives into a folder, one entry per frame. Entry names are checked segment by
 // segment (an entry that would land outside the output folder is skipped and logged), and the
 // real number of unpacked bytes and the entry count are capped so a decompression bomb fails
-// instead of filling the disk.
+// instead of filling the disk. A run that fails removes every file (and folder) it wrote, so a
+// bomb's or a damaged archive's partial output never stays behind.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Routine.h"
 
@@ -27,6 +29,15 @@ struct UnzipLimits {
     std::uint64_t maxEntries = 20000;
 };
 
+// Why an unpacking run failed. An archive at fault (not a ZIP, over the caps, a bad checksum, a
+// link entry, an entry it cannot decode) fails the same way every time; anything else (a full
+// disk, a folder that cannot be made) may pass on a later run.
+struct UnzipFailure {
+    bool failed = false;
+    bool archiveAtFault = false;
+    std::string reason;
+};
+
 class ZipWrapper {
 public:
     // The observer of one unpacking run.
@@ -42,9 +53,11 @@ public:
     };
 
     // Unpacks the archive at filePathName into outputPath (created when missing), one entry per
-    // frame. An empty password reads unencrypted archives.
+    // frame. An empty password reads unencrypted archives. `failure`, when given, is told why a
+    // failed run failed.
     static engine::Routine UnzipFileAsync(std::string filePathName, std::string outputPath, std::string password,
-                                          std::shared_ptr<UnzipCallback> unzipCallback, UnzipLimits limits = {});
+                                          std::shared_ptr<UnzipCallback> unzipCallback, UnzipLimits limits = {},
+                                          std::shared_ptr<UnzipFailure> failure = {});
 
     // The relative path an entry may be written to, or empty when its name is unsafe: empty,
     // absolute, a drive letter, a backslash, a NUL or control character, or an empty, "." or ".."
@@ -65,11 +78,14 @@ public:
     ZipUnpacker& operator=(const ZipUnpacker&) = delete;
 
     // Opens the archive from its bytes and runs the counting pass. False (error set) for a
-    // corrupt archive or one over the limits.
+    // corrupt archive, one over the limits (also by the sizes its entries claim) or one that
+    // holds a symbolic link; nothing is written then.
     bool Open(std::string bytes);
     // Handles the next entry. Done after the last; Failed (error set) on a write error, a
-    // damaged entry or a limit.
+    // damaged entry or a limit, after removing everything this run wrote.
     Step Next();
+    // Whether the failure lies in the archive itself, so that no later run can do better.
+    bool ArchiveAtFault() const { return archiveAtFault_; }
 
     int TotalCount() const { return totalCount_; }
     int CurCount() const { return curCount_; }
@@ -78,7 +94,12 @@ public:
 
 private:
     bool Entry(std::uint64_t index, ZipEntry& entry);
+    bool IsLink(std::uint64_t index) const;
     bool WriteFile(const ZipEntry& entry, const std::string& target);
+    bool MakeFolders(const std::string& folder);
+    Step Fail(std::string error, bool archiveAtFault);
+    bool FailOpen(std::string error);
+    void RemoveWritten();
 
     std::string output_;
     std::string password_;
@@ -92,6 +113,9 @@ private:
     int curCount_ = 0;
     std::uint64_t unpacked_ = 0;
     std::string error_;
+    bool archiveAtFault_ = false;
+    std::vector<std::string> writtenFiles_;    // in the order written
+    std::vector<std::string> createdFolders_;  // parents before children
 };
 
 }  // namespace content
