@@ -91,6 +91,7 @@ protected:
     static std::string BuiltPackageDir();
     static std::string BuiltTablesDir();
     engine::Context& Ctx() { return *ctx_; }
+    engine::App& GetApp() { return *app_; }
 
     engine::LogCapture log;
 
