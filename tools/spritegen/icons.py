@@ -377,23 +377,26 @@ def gift_open(s, cx, cy, w, frame):
     """The gift box opening, frame 0 (lid lifting) to 4 (open, light pouring out)."""
     h = w * 0.62
     x0, y0 = cx - w / 2, cy - h * 0.25
-    lift = [0.02, 0.07, 0.12, 0.16, 0.18][frame] * w
+    lift = [0.02, 0.05, 0.08, 0.1, 0.11][frame] * w
     tilt = [-3, 8, 16, 22, 26][frame]
     light = [0.0, 0.35, 0.6, 0.85, 1.0][frame]
     s.shadow(cx, y0 + h + w * 0.02, w * 0.55, w * 0.07)
     if light > 0:
-        s.glow_ellipse(cx, y0 - w * 0.15, w * (0.35 + 0.35 * light), w * (0.3 + 0.5 * light), GLOW, 0.9 * light)
+        # Everything stays inside the picture: a glow or beam cut by its edge shows as a
+        # lighter square behind the box.
+        s.glow_ellipse(cx, y0 - w * 0.12, w * (0.35 + 0.27 * light), w * (0.3 + 0.15 * light), GLOW, 0.9 * light)
+        top = y0 - w * 0.55 * light
         for i in range(5):
             a = -60 + 30 * i
-            s.path(f"M{f(cx - w * 0.3)},{f(y0)}L{f(cx + w * 0.3)},{f(y0)}L{f(cx + w * 0.3 + w * 0.01 * a)},{f(y0 - w * 0.9 * light)}"
-                   f"L{f(cx - w * 0.3 + w * 0.01 * a)},{f(y0 - w * 0.9 * light)}Z", fill=GLOW, opacity=0.08 * light)
+            s.path(f"M{f(cx - w * 0.3)},{f(y0)}L{f(cx + w * 0.3)},{f(y0)}L{f(cx + w * 0.3 + w * 0.006 * a)},{f(top)}"
+                   f"L{f(cx - w * 0.3 + w * 0.006 * a)},{f(top)}Z", fill=s.lin([(0, GLOW, 0), (1, GLOW, 0.1 * light)]))
     s.path(rrect_d(x0 + w * 0.05, y0, w * 0.9, h, w * 0.06), fill=s.lin([(0, "#3E78C4"), (1, "#1F4E8C")]),
            stroke="#15305C", stroke_width=w * 0.02)
     s.rect(cx - w * 0.08, y0, w * 0.16, h, fill=s.lin([(0, GOLD_L), (1, GOLD)], x2=1, y2=0),
            stroke=GOLD_D, stroke_width=w * 0.012)
     if light > 0:
         s.glow_ellipse(cx, y0 + w * 0.01, w * 0.42, w * 0.05, WHITE, 0.9 * light)
-    with s.group(transform=f"translate({f(w * 0.22 * light)},{f(-lift)}) rotate({tilt} {f(cx)} {f(y0 - w * 0.1)})"):
+    with s.group(transform=f"translate({f(w * 0.12 * light)},{f(-lift)}) rotate({tilt} {f(cx)} {f(y0 - w * 0.1)})"):
         s.path(rrect_d(x0 - w * 0.01, y0 - w * 0.2, w * 1.02, w * 0.22, w * 0.05),
                fill=s.lin([(0, "#5C93D6"), (1, "#2F64AA")]), stroke="#15305C", stroke_width=w * 0.02)
         s.rect(cx - w * 0.08, y0 - w * 0.2, w * 0.16, w * 0.22, fill=s.lin([(0, GOLD_L), (1, GOLD)], x2=1, y2=0),
