@@ -6,6 +6,8 @@
 #include "common/scene/MainScene.h"
 #include "common/scene/SceneMgr.h"
 #include "content/ResMgr.h"
+#include "debug/GMPanel.h"
+#include "frame/BaseUtil.h"
 #include "meta/MetaOpeners.h"
 #include "quiz/PendingLevelReward.h"
 #include "quiz/QuizOpeners.h"
@@ -37,9 +39,10 @@ void GameEnter::Enter() {
     // The always-present pieces first, then the loading screen, which loads the scene.
     ui::UIMgr::CreatePanel<common::CommonFlyItemPanel>();
     ui::UIMgr::CreatePanel<common::CommonTipPanel>();
+    // The testers' tools float over everything in Develop and Beta; a player never sees them.
+    if (frame::BaseUtil::IsDebug()) ui::UIMgr::CreatePanel<debug::GMPanel>();
     // A reward the last result screen could not pay (the game was closed there) is paid now.
     quiz::PendingLevelReward::PayLeftOver();
-    // GMPanel (when BaseUtil::IsDebug()) and MainBgPanel open here, in that order, once built.
     auto loading = std::make_shared<common::FirstLoadingPanel::Params>();
     loading->loadScene = [] { common::SceneMgr::LoadScene<common::MainScene>(); };
     ui::UIMgr::CreatePanel<common::FirstLoadingPanel>(loading);

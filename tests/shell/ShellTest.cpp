@@ -66,7 +66,7 @@ TEST_F(ShellTest, TheStepsRunInTheirOrderAndTheEntryOpensTheLoadingScreen) {
     for (const char* panel : {"CommonFlyItemPanel", "CommonTipPanel", "FirstLoadingPanel"}) {
         EXPECT_TRUE(PanelOpen(panel)) << panel;
     }
-    EXPECT_FALSE(PanelOpen("GMPanel"));
+    EXPECT_TRUE(PanelOpen("GMPanel")) << "the debug tools open at the entry of a Develop build";
     // The scene's load closes what is not kept across loads; the common pieces stay.
     ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
     EXPECT_TRUE(PanelOpen("CommonFlyItemPanel"));

@@ -140,6 +140,15 @@ void UIRenderer::ReleaseTextures() {
     textures_.clear();
 }
 
+size_t UIRenderer::TextureBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, t] : textures_) {
+        int w = 0, h = 0;
+        if (SDL_QueryTexture(t.texture, nullptr, nullptr, &w, &h) == 0) bytes += static_cast<size_t>(w) * h * 4;
+    }
+    return bytes;
+}
+
 SDL_Texture* UIRenderer::Resolve(SDL_Renderer* r, const TextureSource& src) {
     if (src.kind == TextureSource::Glyphs) return src.face ? src.face->PageTexture(r, src.page) : nullptr;
     if (src.kind != TextureSource::SpriteImage || !src.sprite) return nullptr;

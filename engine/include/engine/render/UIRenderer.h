@@ -52,6 +52,8 @@ public:
     };
     const Stats& LastStats() const { return stats_; }
     size_t CachedTextures() const { return textures_.size(); }
+    // Bytes of the cached picture textures (four a pixel; glyph pages are the fonts').
+    size_t TextureBytes() const;
     void ReleaseTextures();
 
 private:
