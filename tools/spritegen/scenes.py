@@ -924,19 +924,20 @@ def pin(s, w, h):
 MAP_POINTS = None
 
 
-def way_points(w, h, n=26):
-    """Station positions along the winding path (left to right across the map)."""
+def way_points(w, h, n):
+    """Station positions along the winding path: the first station at the east (right) end, the
+    last at the west, by the sea. The panel's layout places its map points from this same list."""
     pts = []
     for k in range(n):
-        t = k / (n - 1)
-        x = 120 + t * (w - 240)
+        t = k / max(1, n - 1)
+        x = w - 120 - t * (w - 240)
         y = h * 0.5 + math.sin(t * math.pi * 3.2) * h * 0.26 + math.sin(t * math.pi * 7.1) * h * 0.05
         pts.append((x, y))
     return pts
 
 
-def way_map(s, w, h, path_only=False):
-    pts = way_points(w, h)
+def way_map(s, w, h, n, path_only=False):
+    pts = way_points(w, h, n)
     d = f"M{f(pts[0][0])},{f(pts[0][1])}"
     for k in range(1, len(pts)):
         (x0, y0), (x1, y1) = pts[k - 1], pts[k]

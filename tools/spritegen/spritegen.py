@@ -391,12 +391,16 @@ PLACES = theway_places()
 def _(s, i): S.station(s, 960, 420, i, PLACES.get(i))
 
 
-@sprite("TheWay/imgMap", 2160, 1000)
-def _(s): S.way_map(s, 2160, 1000, path_only=False)
+# One map point per station of the table (the default order when there is no table).
+WAY_STATIONS = len(PLACES) or len(S.STATIONS)
 
 
-@sprite("TheWay/imgPath", 2160, 1000)
-def _(s): S.way_map(s, 2160, 1000, path_only=True)
+@sprite("TheWay/imgMap", 2048, 720)
+def _(s): S.way_map(s, 2048, 720, WAY_STATIONS, path_only=False)
+
+
+@sprite("TheWay/imgPath", 2048, 720)
+def _(s): S.way_map(s, 2048, 720, WAY_STATIONS, path_only=True)
 
 
 @sprite("TheWay/imgPoint", 64, 64)
