@@ -57,7 +57,17 @@ bool App::Open(std::string& error) {
                   ", screen saver " + (SDL_IsScreenSaverEnabled() ? "on" : "off"));
     }
     if (options_.fixedDt > 0) context_.GetClock().SetVirtual(true);
+    // Headless, a frame costs its drawing only when it is looked at (a screenshot, a progress
+    // picture every Nth frame); a screenshot draws the frame it reads when that was left out.
+    if (options_.headless) context_.Frame().SetDrawPolicy(FrameDriver::DrawPolicy::WhenLookedAt, options_.drawEvery);
+    display_->SetBeforeRead([this] { context_.Frame().DrawNow(); });
     return true;
+}
+
+void App::SetClearColour(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    if (clear_[0] == r && clear_[1] == g && clear_[2] == b) return;
+    clear_[0] = r, clear_[1] = g, clear_[2] = b;
+    if (display_) display_->Invalidate();
 }
 
 void App::RequestQuit(int exitCode) {
@@ -70,7 +80,15 @@ void App::HandleEvent(const SDL_Event& event) {
         case SDL_QUIT:
             RequestQuit(0);
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            if (display_) display_->Invalidate();
+            break;
         case SDL_WINDOWEVENT:
+            // The window's picture may be gone or the wrong size: draw the next frame in full.
+            if (display_ && (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESTORED))
+                display_->Invalidate();
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && onFocusChanged) onFocusChanged(true);
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && onFocusChanged) onFocusChanged(false);
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !paused_) {
@@ -124,8 +142,10 @@ int App::Run() {
 
         frame.RunFrame(dt);
         ++frames;
+        bool drew = frame.Drew();
         const bool lastFrame = quit_ || (options_.frames >= 0 && frames >= options_.frames);
         if (lastFrame && !options_.screenshot.empty()) {
+            drew = true;  // the screenshot draws a frame that was left out
             std::string error;
             if (!display_->SavePng(options_.screenshot, error)) {
                 // Said on stderr as well: a release build logs nothing.
@@ -134,7 +154,9 @@ int App::Run() {
                 exitCode_ = 1;
             }
         }
-        display_->Present();
+        // A frame left out (unchanged, or headless and not looked at) presents nothing: the
+        // target keeps its last picture.
+        if (drew) display_->Present();
         if (lastFrame) break;
         if (!virtualTime) {  // real time, windowed or not: 60 frames a second, not a busy loop
             auto spent = clock::now() - start;

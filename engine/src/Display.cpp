@@ -70,6 +70,7 @@ void Display::Clear(unsigned char r, unsigned char g, unsigned char b) {
 void Display::Present() { SDL_RenderPresent(renderer_); }
 
 bool Display::SavePng(const std::string& path, std::string& error) const {
+    if (beforeRead_) beforeRead_();
     SDL_Surface* shot = surface_;
     SDL_Surface* owned = nullptr;
     if (!surface_) {

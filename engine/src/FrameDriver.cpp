@@ -54,9 +54,32 @@ void FrameDriver::RunFrame(double unscaledDeltaSeconds) {
     RunPhase(FramePhase::Update);
     RunPhase(FramePhase::LateUpdate);
     RunPhase(FramePhase::Layout);
-    RunPhase(FramePhase::Draw);
+    ++frames_;
+    const bool wanted = policy_ == DrawPolicy::EveryFrame || (everyNth_ > 0 && frames_ % everyNth_ == 0);
+    drew_ = wanted && !skipDraw_;
+    if (drew_) {
+        RunPhase(FramePhase::Draw);
+        ++draws_;
+        stale_ = false;
+    } else if (!skipDraw_) {
+        stale_ = true;
+    }
+    skipDraw_ = false;
     RunPhase(FramePhase::EndOfFrame);
     inFrame_ = false;
+}
+
+void FrameDriver::SetDrawPolicy(DrawPolicy policy, int everyNthFrame) {
+    policy_ = policy;
+    everyNth_ = everyNthFrame > 0 ? everyNthFrame : 0;
+}
+
+bool FrameDriver::DrawNow() {
+    if (!stale_) return false;
+    stale_ = false;
+    RunPhase(FramePhase::Draw);
+    ++draws_;
+    return true;
 }
 
 void FrameDriver::RunFrames(int n, double dt) {

@@ -21,6 +21,7 @@ struct AppOptions {
     int frames = -1;          // stop after this many frames; < 0 runs until quit
     double fixedDt = 0;       // virtual frame time; 0 = real time
     std::string screenshot;   // PNG of the last frame
+    int drawEvery = 0;        // headless: also draw every Nth frame (0: only frames looked at)
     int width = 540;
     int height = 960;
     std::string title = "Lamplight";
@@ -51,7 +52,7 @@ public:
     std::function<void(bool pause)> onPauseChanged;
 
     // Background colour of every frame before anything is drawn.
-    void SetClearColour(std::uint8_t r, std::uint8_t g, std::uint8_t b) { clear_[0] = r, clear_[1] = g, clear_[2] = b; }
+    void SetClearColour(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
 private:
     void PumpEvents();

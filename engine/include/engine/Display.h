@@ -1,6 +1,7 @@
 #pragma once
 // Where frames are drawn: a real, resizable window with an accelerated (or software) renderer,
 // or, headless, SDL's software renderer on an RGBA32 surface, which needs no video driver.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,8 +32,16 @@ public:
 
     void Clear(unsigned char r, unsigned char g, unsigned char b);
     void Present();
-    // Writes what has been drawn since the last Clear to a PNG file.
+    // Writes what has been drawn since the last Clear to a PNG file. The before-read hook runs
+    // first, so a target that skips frames nobody looks at is brought up to date.
     bool SavePng(const std::string& path, std::string& error) const;
+    void SetBeforeRead(std::function<void()> hook) { beforeRead_ = std::move(hook); }
+
+    // The window lost its picture (shown again, resized, renderer reset): the next frame must
+    // be drawn even when nothing in it changed.
+    void Invalidate() { invalid_ = true; }
+    bool Invalid() const { return invalid_; }
+    void ClearInvalid() { invalid_ = false; }
 
 private:
     Display() = default;
@@ -40,6 +49,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless target
     bool vsync_ = false;
+    bool invalid_ = true;
+    std::function<void()> beforeRead_;
 };
 
 }  // namespace engine

@@ -34,6 +34,23 @@ public:
 
     bool InFrame() const { return inFrame_; }
 
+    // Drawing. A window draws every frame (and may skip one whose picture would not change); a
+    // headless run draws only the frames somebody looks at: the Draw phase is left out and
+    // DrawNow runs it when a picture is read, plus every Nth frame when asked (0: never).
+    enum class DrawPolicy { EveryFrame, WhenLookedAt };
+    void SetDrawPolicy(DrawPolicy policy, int everyNthFrame = 0);
+    DrawPolicy GetDrawPolicy() const { return policy_; }
+    // Called before the Draw phase of this frame: what is on the target is still right, so the
+    // phase does not run (the target keeps its picture).
+    void SkipDraw() { skipDraw_ = true; }
+    // Whether the last frame ran its Draw phase.
+    bool Drew() const { return drew_; }
+    // Runs the Draw phase now when a frame ran since the target was last drawn, so the target
+    // shows the current state; true when it drew. Safe inside a frame after its Draw phase.
+    bool DrawNow();
+    // Draw phases run so far (in frames and by DrawNow).
+    std::uint64_t DrawCount() const { return draws_; }
+
 private:
     struct Entry {
         HandlerId id;
@@ -48,6 +65,13 @@ private:
     HandlerId nextId_ = 1;
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
+    DrawPolicy policy_ = DrawPolicy::EveryFrame;
+    int everyNth_ = 0;
+    std::uint64_t frames_ = 0;
+    std::uint64_t draws_ = 0;
+    bool skipDraw_ = false;
+    bool drew_ = false;
+    bool stale_ = false;  // frames ran whose Draw phase was left out
 };
 
 }  // namespace engine

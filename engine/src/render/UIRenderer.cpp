@@ -138,6 +138,7 @@ UIRenderer::~UIRenderer() { ReleaseTextures(); }
 void UIRenderer::ReleaseTextures() {
     for (auto& [k, t] : textures_) SDL_DestroyTexture(t.texture);
     textures_.clear();
+    submitted_ = {};
 }
 
 size_t UIRenderer::TextureBytes() const {
@@ -323,8 +324,38 @@ void UIRenderer::SplitLargeTriangles(const std::vector<int>& indices, size_t fir
     }
 }
 
+namespace {
+bool SameSource(const TextureSource& a, const TextureSource& b) {
+    return a.kind == b.kind && a.sprite == b.sprite && a.pixelWidth == b.pixelWidth && a.pixelHeight == b.pixelHeight &&
+           a.gray == b.gray && a.face == b.face && a.page == b.page;
+}
+template <class T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+}  // namespace
+
+bool UIRenderer::SameAsLastSubmitted() const {
+    const Submitted& s = submitted_;
+    if (!s.valid || s.prepared.size() != prepared_.size()) return false;
+    if (s.mapping.pixelWidth != mapping_.pixelWidth || s.mapping.pixelHeight != mapping_.pixelHeight) return false;
+    for (size_t i = 0; i < prepared_.size(); ++i) {
+        const Prepared &a = prepared_[i], &b = s.prepared[i];
+        if (!SameSource(a.source, b.source) || a.clipped != b.clipped || a.first != b.first || a.count != b.count ||
+            a.firstIndex != b.firstIndex || a.indexCount != b.indexCount || a.asRects != b.asRects)
+            return false;
+        if (a.clipped && (a.clip.x != b.clip.x || a.clip.y != b.clip.y || a.clip.w != b.clip.w || a.clip.h != b.clip.h))
+            return false;
+    }
+    return SameBytes(xy_, s.xy) && SameBytes(colours_, s.colours) && SameBytes(uv_, s.uv) && SameBytes(indices_, s.indices);
+}
+
 void UIRenderer::Submit(SDL_Renderer* renderer) {
     if (!renderer) return;
+    submitted_.prepared = prepared_;
+    submitted_.xy = xy_, submitted_.uv = uv_, submitted_.colours = colours_, submitted_.indices = indices_;
+    submitted_.mapping = mapping_;
+    submitted_.valid = true;
     SDL_Rect viewport{static_cast<int>(std::floor(mapping_.offsetX)), static_cast<int>(std::floor(mapping_.offsetY)),
                       static_cast<int>(std::ceil(ReferenceSpace::Width * mapping_.scale)),
                       static_cast<int>(std::ceil(ReferenceSpace::Height * mapping_.scale))};

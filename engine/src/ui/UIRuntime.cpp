@@ -33,8 +33,34 @@ void UIRuntime::Attach(App& app) {
     if (app_) return;
     app_ = &app;
     app.AddEventListener([](const SDL_Event& e) { Context::Current().Get<EventSystem>().QueueSdlEvent(e); });
-    handlers_.push_back(Context::Current().Frame().Add(FramePhase::Draw, [this] {
-        if (app_ && app_->HasDisplay()) renderer_.Draw(Context::Current().Get<World>(), app_->GetDisplay().Renderer());
+    FrameDriver& f = Context::Current().Frame();
+    // Taps are mapped with this frame's output size, also in frames that are not drawn.
+    handlers_.push_back(f.Add(FramePhase::Input, [this] {
+        if (app_ && app_->HasDisplay())
+            Context::Current().Get<Screen>().mapping = ScreenMapping::For(app_->GetDisplay().Width(), app_->GetDisplay().Height());
+    }, -1000));
+    // Last in the layout phase: a window's frame is built here, and left undrawn when it would
+    // put the same picture on the target.
+    handlers_.push_back(f.Add(FramePhase::Layout, [this] {
+        prebuilt_ = false;
+        FrameDriver& frame = Context::Current().Frame();
+        if (!app_ || !app_->HasDisplay() || frame.GetDrawPolicy() != FrameDriver::DrawPolicy::EveryFrame) return;
+        Display& display = app_->GetDisplay();
+        renderer_.Collect(Context::Current().Get<World>(), display.Renderer());
+        renderer_.Build();
+        if (!display.Invalid() && renderer_.SameAsLastSubmitted()) frame.SkipDraw();
+        else prebuilt_ = true;
+    }, 1000000));
+    handlers_.push_back(f.Add(FramePhase::Draw, [this] {
+        if (!app_ || !app_->HasDisplay()) return;
+        Display& display = app_->GetDisplay();
+        if (!prebuilt_) {
+            renderer_.Collect(Context::Current().Get<World>(), display.Renderer());
+            renderer_.Build();
+        }
+        prebuilt_ = false;
+        renderer_.Submit(display.Renderer());
+        display.ClearInvalid();
     }));
 }
 

@@ -47,6 +47,10 @@ public:
     void Build();
     void Submit(SDL_Renderer* renderer);
 
+    // After Build: the meshes, textures and clips are exactly those of the last Submit, so the
+    // target already shows this picture.
+    bool SameAsLastSubmitted() const;
+
     struct Stats {
         int graphics = 0, batches = 0, vertices = 0, textureUploads = 0;
     };
@@ -64,6 +68,15 @@ private:
         Rect clip;
         size_t first, count, firstIndex, indexCount;
         bool asRects;  // axis-aligned quads only: drawn as copies and fills, never cut
+    };
+    // What the last Submit drew, to tell an unchanged frame.
+    struct Submitted {
+        std::vector<Prepared> prepared;
+        std::vector<float> xy, uv;
+        std::vector<std::uint8_t> colours;
+        std::vector<int> indices;
+        ScreenMapping mapping;
+        bool valid = false;
     };
     struct CachedTexture {
         SDL_Texture* texture;
@@ -84,6 +97,7 @@ private:
     std::uint64_t frame_ = 0;
     Stats stats_;
     ScreenMapping mapping_;
+    Submitted submitted_;
 };
 
 }  // namespace engine
