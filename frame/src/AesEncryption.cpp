@@ -3,6 +3,8 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "engine/Log.h"
@@ -93,32 +95,38 @@ std::string AesEncryption::Base64Encode(std::string_view bytes) {
 }
 
 std::optional<std::string> AesEncryption::Base64Decode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
-    unsigned buffer = 0;
-    int bits = 0, symbols = 0, padding = 0;
-    for (unsigned char c : text) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-        if (c == '=') {
-            ++padding;
-            ++symbols;
-            continue;
-        }
-        int v = Base64Value(c);
-        if (v < 0 || padding > 0) return std::nullopt;  // foreign character, or data after padding
-        ++symbols;
-        buffer = (buffer << 6) | static_cast<unsigned>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<char>((buffer >> bits) & 0xFF));
-        }
+    // OpenSSL decodes; the rules it does not keep are checked around it: white space anywhere
+    // is skipped, '=' only as one or two pads at the end, whole quads only, and the bits a pad
+    // leaves over must be zero, so one text has one meaning.
+    std::string compact;
+    const auto white = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    if (std::memchr(text.data(), ' ', text.size()) || std::memchr(text.data(), '\n', text.size()) ||
+        std::memchr(text.data(), '\r', text.size()) || std::memchr(text.data(), '\t', text.size())) {
+        compact.reserve(text.size());
+        for (char c : text)
+            if (!white(c)) compact.push_back(c);
+        text = compact;
     }
-    if (symbols % 4 != 0 || padding > 2) return std::nullopt;
-    // The padding must match the leftover bits exactly.
-    if ((padding == 1 && bits != 2) || (padding == 2 && bits != 4) || (padding == 0 && bits != 0))
-        return std::nullopt;
-    if ((buffer & ((1u << bits) - 1)) != 0) return std::nullopt;
+    if (text.size() % 4 != 0) return std::nullopt;
+    if (text.empty()) return std::string();
+    const size_t padding = text.back() != '=' ? 0 : text[text.size() - 2] != '=' ? 1 : 2;
+    if (std::memchr(text.data(), '=', text.size() - padding)) return std::nullopt;  // a pad inside
+    if (padding > 0) {
+        const int last = Base64Value(static_cast<unsigned char>(text[text.size() - padding - 1]));
+        if (last < 0 || (last & (padding == 1 ? 0x3 : 0xF)) != 0) return std::nullopt;
+    }
+    std::string out(text.size() / 4 * 3, '\0');
+    // EVP_DecodeBlock takes an int length: slices of whole quads.
+    constexpr size_t kSlice = size_t{1} << 28;
+    size_t in = 0, at = 0;
+    while (in < text.size()) {
+        const size_t n = std::min(kSlice, text.size() - in);
+        const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data() + at),
+                                            reinterpret_cast<const unsigned char*>(text.data() + in), static_cast<int>(n));
+        if (written < 0 || static_cast<size_t>(written) != n / 4 * 3) return std::nullopt;  // a foreign character
+        in += n, at += static_cast<size_t>(written);
+    }
+    out.resize(out.size() - padding);
     return out;
 }
 

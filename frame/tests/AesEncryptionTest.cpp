@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/Log.h"
 
 using frame::AesEncryption;
@@ -102,8 +104,31 @@ TEST(AesEncryptionTest, Base64IsStrict) {
         {"Zg==Zg==", std::nullopt},
         {"Zh==", std::nullopt},
         {"Zm9v-_", std::nullopt},
+        {"Zm=v", std::nullopt},
+        {"=Zm9", std::nullopt},
+        {"Zm9v----", std::nullopt},
+        {"Zm9vZm9-", std::nullopt},
+        {"Zm9vZg-=", std::nullopt},
+        {"Zm9\x80", std::nullopt},
+        {"Zm8A\x01", std::nullopt},
+        {"Zm9v====", std::nullopt},
+        {"Zm9=\n", std::nullopt},
+        {"Zm9vZm8=", std::string("foofo")},
+        {"\tZm9v\nZm9v\n", std::string("foofoo")},
     };
     for (const auto& c : cases) EXPECT_EQ(AesEncryption::Base64Decode(c.text), c.bytes) << c.text;
+    // A long text, also wrapped in lines as a mail would be, comes back byte for byte.
+    std::string bytes(1 << 20, '\0');
+    std::mt19937 random(7);
+    for (char& b : bytes) b = static_cast<char>(random());
+    for (size_t cut : {size_t{0}, size_t{1}, size_t{2}}) {
+        const std::string part = bytes.substr(cut);
+        const std::string text = AesEncryption::Base64Encode(part);
+        std::string wrapped;
+        for (size_t i = 0; i < text.size(); i += 76) wrapped += text.substr(i, 76) + "\r\n";
+        EXPECT_EQ(AesEncryption::Base64Decode(text), part) << cut;
+        EXPECT_EQ(AesEncryption::Base64Decode(wrapped), part) << cut;
+    }
     EXPECT_EQ(AesEncryption::Base64Encode("foob"), "Zm9vYg==");
 }
 

@@ -1,27 +1,20 @@
 #include "package/Package.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+#include <zlib.h>
 
 namespace content {
 
 namespace {
-
-std::array<std::uint32_t, 256> MakeTable() {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-        std::uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    return table;
-}
 
 bool ParseHex(const std::string& text, std::uint32_t& out) {
     if (text.size() != 8) return false;
@@ -48,10 +41,17 @@ bool PlainName(const std::string& name) {
 }  // namespace
 
 std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
-    static const auto table = MakeTable();
-    crc = ~crc;
-    for (unsigned char b : bytes) crc = table[(crc ^ b) & 0xFFu] ^ (crc >> 8);
-    return ~crc;
+    // zlib's CRC-32 (the same polynomial, chained the same way), several words at a time;
+    // its length is an unsigned int, so very large inputs go in slices.
+    uLong c = crc;
+    const auto* p = reinterpret_cast<const Bytef*>(bytes.data());
+    size_t left = bytes.size();
+    while (left > 0) {
+        const uInt n = static_cast<uInt>(std::min<size_t>(left, 1u << 30));
+        c = crc32(c, p, n);
+        p += n, left -= n;
+    }
+    return static_cast<std::uint32_t>(c);
 }
 
 std::string CrcHex(std::uint32_t crc) {
@@ -157,9 +157,11 @@ bool PackageReader::Open(const std::string& folder, Decipher decipher, std::stri
     }
     std::stringstream s;
     s << in.rdbuf();
-    auto m = PackageManifest::FromJson(s.str(), error);
+    std::string text = s.str();
+    auto m = PackageManifest::FromJson(text, error);
     if (!m) return false;
     manifest_ = std::move(*m);
+    manifestText_ = std::move(text);
     return true;
 }
 
@@ -190,9 +192,13 @@ const std::string* PackageReader::ReadPackageFile(const std::string& name, std::
     std::string bytes = s.str();
     // An enciphered file goes to the decipherer as it is, so damage to it is reported as a failed
     // deciphering; its real bytes are checked against the manifest below either way.
-    if (!info->second.encrypted && (bytes.size() != info->second.size || Crc32(bytes) != info->second.crc)) {
-        error = "package file \"" + name + "\" is damaged (size or CRC differs from the manifest)";
-        return nullptr;
+    std::optional<std::uint32_t> plainCrc;
+    if (!info->second.encrypted) {
+        plainCrc = bytes.size() == info->second.size ? Crc32(bytes) : ~info->second.crc;
+        if (*plainCrc != info->second.crc) {
+            error = "package file \"" + name + "\" is damaged (size or CRC differs from the manifest)";
+            return nullptr;
+        }
     }
     if (info->second.encrypted) {
         if (!decipher_) {
@@ -206,7 +212,8 @@ const std::string* PackageReader::ReadPackageFile(const std::string& name, std::
         }
         bytes = std::move(*real);
     }
-    if (bytes.size() != info->second.realSize || Crc32(bytes) != info->second.realCrc) {
+    // A plain file's real bytes are its stored bytes: their CRC is already known.
+    if (bytes.size() != info->second.realSize || (plainCrc ? *plainCrc : Crc32(bytes)) != info->second.realCrc) {
         error = "package file \"" + name + "\" does not match its manifest after deciphering";
         return nullptr;
     }

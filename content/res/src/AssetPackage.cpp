@@ -180,6 +180,12 @@ PackageOp BuiltPackage::RequestPackageVersionAsync(bool, int) {
         std::ifstream in(fs::path(folder_) / "manifest.json", std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
+        // Unchanged since it was opened: the open manifest answers, without a second parse.
+        if (open_ && in && text.str() == reader_.ManifestText()) {
+            op.packageVersion = reader_.Manifest().version;
+            op.succeeded = true;
+            return;
+        }
         std::string error;
         auto manifest = PackageManifest::FromJson(text.str(), error);
         if (!manifest) {

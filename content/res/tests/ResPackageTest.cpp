@@ -186,4 +186,40 @@ TEST(ResPackageTest, APackageFolderOfAnotherPackageOrNoneFailsToOpen) {
     fs::remove_all(copy);
 }
 
+// The version request answers from the folder as it is now: the open manifest while the file is
+// unchanged, the new one once it was replaced, an error once it is damaged or gone.
+TEST(ResPackageTest, TheVersionRequestSeesTheManifestAsItIsNow) {
+    const fs::path copy = fs::temp_directory_path() / ("lamplight-pkg-" + std::to_string(std::random_device{}()));
+    fs::copy(LAMPLIGHT_TEST_PACKAGE_DIR, copy, fs::copy_options::recursive);
+    const std::string manifest = ReadAll(copy / "manifest.json");
+    const auto at = manifest.find("\"version\": \"");
+    ASSERT_NE(at, std::string::npos);
+    const auto from = at + 12, to = manifest.find('"', from);
+    const std::string version = manifest.substr(from, to - from);
+    std::string newer = manifest;
+    newer.replace(from, to - from, version + "-next");
+
+    Game game(1, copy.string());
+    content::BuiltPackage package("DefaultPackage", copy.string(), nullptr);
+    content::PackageOp opened = package.InitializeAsync();
+    for (int i = 0; i < 5 && !opened->isDone; ++i) game.Frames(1);
+    ASSERT_TRUE(opened->succeeded) << opened->error;
+    auto ask = [&] {
+        content::PackageOp op = package.RequestPackageVersionAsync(false, 10);
+        for (int i = 0; i < 5 && !op->isDone; ++i) game.Frames(1);
+        EXPECT_TRUE(op->isDone);
+        return op->succeeded ? op->packageVersion : "error: " + op->error;
+    };
+    EXPECT_EQ(ask(), version);
+    std::ofstream(copy / "manifest.json", std::ios::trunc | std::ios::binary) << newer;
+    EXPECT_EQ(ask(), version + "-next");
+    std::ofstream(copy / "manifest.json", std::ios::trunc | std::ios::binary) << manifest.substr(0, manifest.size() / 2);
+    EXPECT_EQ(ask().rfind("error: ", 0), 0u);
+    std::ofstream(copy / "manifest.json", std::ios::trunc | std::ios::binary) << manifest;
+    EXPECT_EQ(ask(), version);
+    fs::remove(copy / "manifest.json");
+    EXPECT_EQ(ask().rfind("error: ", 0), 0u);
+    fs::remove_all(copy);
+}
+
 }  // namespace

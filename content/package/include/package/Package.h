@@ -64,6 +64,9 @@ public:
     bool Open(const std::string& folder, Decipher decipher, std::string& error);
 
     const PackageManifest& Manifest() const { return manifest_; }
+    // The manifest file's text as it was opened (a later look at the folder can tell whether it
+    // changed without parsing it again).
+    const std::string& ManifestText() const { return manifestText_; }
     bool Has(std::string_view assetPath) const;
     // The asset's bytes, or nullopt with error (missing asset, unreadable or damaged file, failed
     // deciphering, CRC mismatch).
@@ -81,6 +84,7 @@ private:
     std::string folder_;
     Decipher decipher_;
     PackageManifest manifest_;
+    std::string manifestText_;
     std::map<std::string, std::string> loaded_;
 };
 
