@@ -94,19 +94,11 @@ std::string AesEncryption::Base64Encode(std::string_view bytes) {
     return out;
 }
 
-std::optional<std::string> AesEncryption::Base64Decode(std::string_view text) {
-    // OpenSSL decodes; the rules it does not keep are checked around it: white space anywhere
-    // is skipped, '=' only as one or two pads at the end, whole quads only, and the bits a pad
-    // leaves over must be zero, so one text has one meaning.
-    std::string compact;
-    const auto white = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    if (std::memchr(text.data(), ' ', text.size()) || std::memchr(text.data(), '\n', text.size()) ||
-        std::memchr(text.data(), '\r', text.size()) || std::memchr(text.data(), '\t', text.size())) {
-        compact.reserve(text.size());
-        for (char c : text)
-            if (!white(c)) compact.push_back(c);
-        text = compact;
-    }
+namespace {
+// Whole quads without white space: '=' only as one or two pads at the end, zero bits under a
+// pad, and every other character of the alphabet (EVP_DecodeBlock refuses the rest, and trims
+// white space only at the ends, which shows as a short count).
+std::optional<std::string> DecodeCompact(std::string_view text) {
     if (text.size() % 4 != 0) return std::nullopt;
     if (text.empty()) return std::string();
     const size_t padding = text.back() != '=' ? 0 : text[text.size() - 2] != '=' ? 1 : 2;
@@ -123,11 +115,25 @@ std::optional<std::string> AesEncryption::Base64Decode(std::string_view text) {
         const size_t n = std::min(kSlice, text.size() - in);
         const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data() + at),
                                             reinterpret_cast<const unsigned char*>(text.data() + in), static_cast<int>(n));
-        if (written < 0 || static_cast<size_t>(written) != n / 4 * 3) return std::nullopt;  // a foreign character
+        if (written < 0 || static_cast<size_t>(written) != n / 4 * 3) return std::nullopt;
         in += n, at += static_cast<size_t>(written);
     }
     out.resize(out.size() - padding);
     return out;
+}
+}  // namespace
+
+std::optional<std::string> AesEncryption::Base64Decode(std::string_view text) {
+    // OpenSSL decodes; one text has one meaning. White space anywhere is skipped: a text that
+    // fails as it is is tried once more without it.
+    if (auto bytes = DecodeCompact(text)) return bytes;
+    const auto white = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    if (std::none_of(text.begin(), text.end(), white)) return std::nullopt;
+    std::string compact;
+    compact.reserve(text.size());
+    for (char c : text)
+        if (!white(c)) compact.push_back(c);
+    return DecodeCompact(compact);
 }
 
 std::string AesEncryption::Encrypt(std::string_view plainText, std::string_view keyString,

@@ -1,0 +1,123 @@
+// Reading package files, each step beside the library floor it stands on, in the same process:
+//   Base64:   AesEncryption::Base64Decode (strict)  vs  EVP_DecodeBlock alone
+//   CRC-32:   content::Crc32                        vs  zlib's crc32 alone
+//   AES:      AesEncryption::DecryptBytes           vs  a bare EVP AES-256-CBC decipher
+//   the whole enciphered file (AES, then Base64) as FileAesDecryption reads it.
+// Every case reports bytes_per_second of its input; read each pair as a ratio.
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+#include <zlib.h>
+
+#include <random>
+#include <string>
+
+#include "crypto/FileAesDecryption.h"
+#include "frame/AesEncryption.h"
+#include "package/Package.h"
+
+namespace {
+
+constexpr size_t kBytes = 4 << 20;  // a large package file
+
+const std::string& Random() {
+    static const std::string bytes = [] {
+        std::string b(kBytes, '\0');
+        std::mt19937 random(1);
+        for (char& c : b) c = static_cast<char>(random());
+        return b;
+    }();
+    return bytes;
+}
+
+const std::string& Text() {
+    static const std::string text = frame::AesEncryption::Base64Encode(Random());
+    return text;
+}
+
+void BM_Base64Decode(benchmark::State& state) {
+    const std::string& text = Text();
+    for (auto _ : state) {
+        auto bytes = frame::AesEncryption::Base64Decode(text);
+        if (!bytes || bytes->size() != kBytes) state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(bytes->data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_Base64Decode)->Unit(benchmark::kMillisecond);
+
+void BM_Base64Reference_EVP_DecodeBlock(benchmark::State& state) {
+    const std::string& text = Text();
+    std::string out(text.size() / 4 * 3, '\0');
+    for (auto _ : state) {
+        int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+        if (n < 0) state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_Base64Reference_EVP_DecodeBlock)->Unit(benchmark::kMillisecond);
+
+void BM_Crc32(benchmark::State& state) {
+    const std::string& bytes = Random();
+    for (auto _ : state) benchmark::DoNotOptimize(content::Crc32(bytes));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_Crc32)->Unit(benchmark::kMillisecond);
+
+void BM_Crc32Reference_zlib(benchmark::State& state) {
+    const std::string& bytes = Random();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_Crc32Reference_zlib)->Unit(benchmark::kMillisecond);
+
+const std::string& Cipher() {
+    static const std::string cipher = *frame::AesEncryption::EncryptBytes(Random(), FileAesDecryption::Key(), FileAesDecryption::Iv());
+    return cipher;
+}
+
+void BM_AesDecipher(benchmark::State& state) {
+    const std::string& cipher = Cipher();
+    for (auto _ : state) {
+        auto plain = frame::AesEncryption::DecryptBytes(cipher, FileAesDecryption::Key(), FileAesDecryption::Iv());
+        if (!plain) state.SkipWithError("decipher failed");
+        benchmark::DoNotOptimize(plain->data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(cipher.size()));
+}
+BENCHMARK(BM_AesDecipher)->Unit(benchmark::kMillisecond);
+
+void BM_AesReference_EVP(benchmark::State& state) {
+    const std::string& cipher = Cipher();
+    std::string out(cipher.size() + 16, '\0');
+    const auto* key = reinterpret_cast<const unsigned char*>(FileAesDecryption::Key().data());
+    const auto* iv = reinterpret_cast<const unsigned char*>(FileAesDecryption::Iv().data());
+    for (auto _ : state) {
+        EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+        int n = 0, tail = 0;
+        EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key, iv);
+        EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n,
+                          reinterpret_cast<const unsigned char*>(cipher.data()), static_cast<int>(cipher.size()));
+        EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + n, &tail);
+        EVP_CIPHER_CTX_free(ctx);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(cipher.size()));
+}
+BENCHMARK(BM_AesReference_EVP)->Unit(benchmark::kMillisecond);
+
+// A package file as stored: AES of the Base64 text of the real bytes.
+void BM_EncipheredPackageFile(benchmark::State& state) {
+    static const std::string stored = *FileAesDecryption::EncryptBytes(Random());
+    for (auto _ : state) {
+        auto real = FileAesDecryption::DecryptBytes(stored);
+        if (!real || real->size() != kBytes) state.SkipWithError("decipher failed");
+        benchmark::DoNotOptimize(real->data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(stored.size()));
+}
+BENCHMARK(BM_EncipheredPackageFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
