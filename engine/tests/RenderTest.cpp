@@ -454,4 +454,79 @@ TEST(Render, AnSvgKeepsItsDeclaredSizeAndItsPixelsForHitTests) {
     EXPECT_EQ(sprite->Surface()->w, 64);
 }
 
+// A rounded rectangle as one fan from its centre over the same outline: the shape as it was
+// first drawn, to hold the faster drawing to its pixels.
+class OneFan : public engine::Graphic {
+public:
+    float radius = 0;
+    const char* TypeName() const override { return "OneFan"; }
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<OneFan>(*this); }
+    void BuildMesh(engine::GraphicMesh& out, const engine::DrawContext&) override {
+        out.Clear();
+        engine::Rect r = rectTransform().LocalRect();
+        const float rad = std::min({radius, r.w / 2, r.h / 2});
+        const Vec2 centres[4] = {{r.x + r.w - rad, r.y + r.h - rad}, {r.x + rad, r.y + r.h - rad},
+                                 {r.x + rad, r.y + rad}, {r.x + r.w - rad, r.y + rad}};
+        engine::MeshBatch b;
+        const engine::Color c = EffectiveColor();
+        b.vertices.push_back({r.Center(), c, {0, 0}});
+        for (int k = 0; k < 4; ++k)
+            for (int i = 0; i <= 8; ++i) {
+                float a = (k * 90.f + 90.f * i / 8) * 3.14159265f / 180.f;
+                b.vertices.push_back({{centres[k].x + std::cos(a) * rad, centres[k].y + std::sin(a) * rad}, c, {0, 0}});
+            }
+        for (int i = 0; i < 36; ++i) b.indices.insert(b.indices.end(), {0, 1 + i, 1 + (i + 1) % 36});
+        out.batches.push_back(std::move(b));
+    }
+};
+
+// Rounded rectangles cover exactly the pixels of one fan over their outline: no row or column
+// left out or drawn twice where the pieces meet (a half-transparent colour would show either),
+// at whole and fractional places, small and large, with the radius cut to a pill.
+TEST(Render, RoundedRectanglesCoverTheirOutlineExactlyOnce) {
+    struct Case {
+        Vec2 pos, size;
+        float radius;
+        int w, h;
+    };
+    const Case cases[] = {
+        {{100, 100}, {600, 300}, 40, 540, 960},    {{101.3f, 77.7f}, {433.1f, 251.9f}, 37.5f, 540, 960},
+        {{50, 900}, {900, 120}, 200, 540, 960},     {{300, 300}, {80, 400}, 60, 1080, 1920},
+        {{10.5f, 10.25f}, {1000, 1800}, 64, 1080, 1920}, {{222, 444}, {7, 9}, 3, 540, 960},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y) + " r " + std::to_string(c.radius));
+        auto picture = [&](bool asFan) {
+            Headless h(c.w, c.h);
+            auto& o = h.world.Create("Shape", h.canvas);
+            o.Rect().SetAnchors({0, 0}, {0, 0});
+            o.Rect().SetPivot({0, 0});
+            o.Rect().SetAnchoredPosition(c.pos);
+            o.Rect().SetSizeDelta(c.size);
+            const engine::Color colour{0.9f, 0.6f, 0.3f, 0.5f};
+            if (asFan) {
+                auto& fan = o.AddComponent<OneFan>();
+                fan.radius = c.radius;
+                fan.SetColor(colour);
+            } else {
+                auto& img = o.AddComponent<engine::Image>();
+                img.cornerRadius = c.radius;
+                img.SetColor(colour);
+            }
+            h.Draw();
+            std::vector<Uint32> px(static_cast<size_t>(c.w) * c.h);
+            EXPECT_EQ(SDL_RenderReadPixels(h.display->Renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), c.w * 4), 0);
+            return px;
+        };
+        const std::vector<Uint32> fan = picture(true), image = picture(false);
+        size_t differ = 0, covered = 0;
+        for (size_t i = 0; i < fan.size(); ++i) {
+            differ += fan[i] != image[i];
+            covered += fan[i] != fan[0];
+        }
+        EXPECT_GT(covered, 0u);
+        EXPECT_EQ(differ, 0u) << "of " << covered << " pixels";
+    }
+}
+
 }  // namespace

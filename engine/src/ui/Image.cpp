@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/Context.h"
@@ -84,6 +85,43 @@ std::vector<Vec2> RoundedRing(const Rect& r, float radius) {
             ring.push_back({centres[c].x + std::cos(a) * radius, centres[c].y + std::sin(a) * radius});
         }
     return ring;
+}
+
+// A rounded rectangle in pieces whose bounding boxes hug their pixels (a software rasteriser walks
+// every pixel of a triangle's box): three bands and two side strips between the corner centres,
+// and a small fan in each corner. The outline is the ring's, and neighbouring pieces share their
+// vertices exactly, so every pixel is covered once, as by a single fan.
+void AddRoundedRect(MeshBatch& b, const Rect& r, float radius, Color c) {
+    const std::vector<Vec2> ring = RoundedRing(r, radius);
+    radius = std::min({radius, r.w / 2, r.h / 2});
+    // The corner centres, as RoundedRing places them: top-right, top-left, bottom-left, bottom-right.
+    const Vec2 centres[4] = {{r.x + r.w - radius, r.y + r.h - radius}, {r.x + radius, r.y + r.h - radius},
+                             {r.x + radius, r.y + radius}, {r.x + r.w - radius, r.y + radius}};
+    const int base = static_cast<int>(b.vertices.size());
+    for (Vec2 p : ring) b.vertices.push_back({p, c, UvOf(r, p)});
+    for (Vec2 p : centres) b.vertices.push_back({p, c, UvOf(r, p)});
+    constexpr int kPerCorner = 9;
+    const int centre = base + static_cast<int>(ring.size());
+    auto ringAt = [&](int corner, int i) { return base + corner * kPerCorner + i; };
+    // The pieces' triangles, each quad's two apart: SDL's software renderer draws two adjacent
+    // triangles that make an axis-aligned rectangle as a filled rectangle, whose edges round
+    // unlike the triangles' beside it (a row of pixels would be left out).
+    std::vector<std::array<int, 3>> quads, fans;
+    auto quad = [&](int p0, int p1, int p2, int p3) {
+        quads.push_back({p0, p1, p2});
+        quads.push_back({p0, p2, p3});
+    };
+    quad(ringAt(1, 0), ringAt(0, 8), centre + 0, centre + 1);  // top band
+    quad(centre + 1, centre + 0, centre + 3, centre + 2);      // middle
+    quad(centre + 2, centre + 3, ringAt(3, 0), ringAt(2, 8));  // bottom band
+    quad(ringAt(1, 8), centre + 1, centre + 2, ringAt(2, 0));  // left strip
+    quad(centre + 0, ringAt(0, 0), ringAt(3, 8), centre + 3);  // right strip
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i + 1 < kPerCorner; ++i) fans.push_back({centre + k, ringAt(k, i), ringAt(k, i + 1)});
+    for (size_t i = 0; i < quads.size() || i < fans.size(); ++i) {
+        if (i < quads.size()) b.indices.insert(b.indices.end(), quads[i].begin(), quads[i].end());
+        if (i < fans.size()) b.indices.insert(b.indices.end(), fans[i].begin(), fans[i].end());
+    }
 }
 
 }  // namespace
@@ -170,7 +208,7 @@ void Image::BuildMesh(GraphicMesh& out, const DrawContext& ctx) {
         for (float a : angles) ring.push_back(onEdge(a));
         AddFan(b, r, centre, ring, c, fillAmount_ >= 1);
     } else if (cornerRadius > 0) {
-        AddFan(b, r, r.Center(), RoundedRing(r, cornerRadius), c, true);
+        AddRoundedRect(b, r, cornerRadius, c);
     } else {
         b.AddQuad(r.Min(), r.Max(), {0, 1}, {1, 0}, c);
     }
