@@ -121,6 +121,20 @@ const GlyphInfo& FontFace::Glyph(std::uint32_t cp) {
     return glyphs_.emplace(cp, g).first->second;
 }
 
+size_t FontFace::AtlasBytes() const {
+    size_t bytes = 0;
+    for (const Page& p : pages_)
+        if (p.surface) bytes += static_cast<size_t>(p.surface->pitch) * static_cast<size_t>(p.surface->h);
+    return bytes;
+}
+
+size_t FontStore::AtlasBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, face] : faces_)
+        if (face) bytes += face->AtlasBytes();
+    return bytes;
+}
+
 SDL_Texture* FontFace::PageTexture(SDL_Renderer* renderer, int page) {
     if (page < 0 || page >= static_cast<int>(pages_.size())) return nullptr;
     Page& p = pages_[page];

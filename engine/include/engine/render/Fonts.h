@@ -52,6 +52,8 @@ public:
     SDL_Texture* PageTexture(SDL_Renderer* renderer, int page);
     int PageSize() const { return kPage; }
     size_t GlyphCount() const { return glyphs_.size(); }
+    // Memory of the atlas pages in bytes.
+    size_t AtlasBytes() const;
 
 private:
     static constexpr int kPage = 1024;
@@ -92,6 +94,8 @@ public:
     static constexpr const char* kFallbackFont = "Assets/App/Font/NotoSansCJKsc-Subset.otf";
     // Frees every texture (the renderer is going away).
     void ReleaseTextures();
+    // Memory of every face's atlas pages in bytes.
+    size_t AtlasBytes() const;
 
 private:
     std::string BoldPath(const std::string& path);
