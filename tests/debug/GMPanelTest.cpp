@@ -14,6 +14,7 @@
 #include "common/CommonTipPanel.h"
 #include "content/CfgMgr.h"
 #include "debug/GMPanel.h"
+#include "engine/Context.h"
 #include "engine/input/EventSystem.h"
 #include "engine/platform/ChildProcess.h"
 #include "engine/platform/SettingsStore.h"
@@ -242,6 +243,9 @@ TEST_F(GMPanelTest, RestoreHeartGivesTheHeartBackAndTheMemoryReadOutShowsThreeFi
     BootIn(Env::Develop);
     Role::Instance().UseHeart();
     ASSERT_FALSE(Role::Instance().HaveHeart());
+    // The read-out counts the textures of what was drawn, and a headless run draws only the
+    // frames somebody looks at: this one looks at every frame.
+    engine::Context::Current().Frame().SetDrawPolicy(engine::FrameDriver::DrawPolicy::EveryFrame);
     OpenCheats();
     Frames(2);
     const std::string memory = TextAt(std::string(kMain) + "txtMemory");
