@@ -4,6 +4,7 @@
 // Both at 540 x 960 and 1080 x 1920; read the ratio gallery / reference. The gallery cases also
 // report the font atlas memory (atlas_MiB) and the textures they hold.
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -118,5 +119,36 @@ void BM_ReferenceTexturedQuads(benchmark::State& state) {
     SDL_DestroyTexture(t);
 }
 BENCHMARK(BM_ReferenceTexturedQuads)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+// The whole CJK subset font (every character it holds) at three label sizes, as the fallback of
+// the text font: how much of the shared atlas it takes (atlas_MiB, pages) and how fast.
+void BM_CjkSubsetInTheAtlas(benchmark::State& state) {
+    size_t glyphs = 0, bytes = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        engine::Context ctx;
+        auto& fonts = ctx.Get<engine::FontStore>();
+        auto cjk = ctx.Get<engine::AssetStore>().LoadBytes(engine::FontStore::kFallbackFont);
+        if (!cjk) {
+            state.SkipWithError("no CJK subset font");
+            return;
+        }
+        SDL_RWops* rw = SDL_RWFromConstMem(cjk->data(), static_cast<int>(cjk->size()));
+        TTF_Font* probe = TTF_OpenFontRW(rw, 1, 20);
+        std::vector<std::uint32_t> held;
+        for (std::uint32_t cp = 0x3000; cp <= 0xFFEF; ++cp)
+            if (TTF_GlyphIsProvided32(probe, cp)) held.push_back(cp);
+        TTF_CloseFont(probe);
+        glyphs = 0;
+        for (int size : {28, 40, 56})
+            for (std::uint32_t cp : held) glyphs += fonts.Face("", size)->Glyph(cp).page >= 0;
+        bytes = fonts.AtlasBytes();
+        pages = fonts.Atlas().PageCount();
+    }
+    state.counters["glyphs"] = static_cast<double>(glyphs);
+    state.counters["atlas_MiB"] = static_cast<double>(bytes) / (1 << 20);
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_CjkSubsetInTheAtlas)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -11,9 +11,129 @@
 
 namespace engine {
 
+GlyphAtlas::~GlyphAtlas() { Clear(); }
+
+void GlyphAtlas::Clear() {
+    for (Page& p : pages_) {
+        if (p.texture) SDL_DestroyTexture(p.texture);
+        if (p.surface) SDL_FreeSurface(p.surface);
+    }
+    pages_.clear();
+}
+
+int GlyphAtlas::PageWidth(int page) const {
+    return page >= 0 && page < PageCount() ? pages_[page].surface->w : kStartSize;
+}
+
+int GlyphAtlas::PageHeight(int page) const {
+    return page >= 0 && page < PageCount() ? pages_[page].surface->h : kStartSize;
+}
+
+size_t GlyphAtlas::Bytes() const {
+    size_t bytes = 0;
+    for (const Page& p : pages_) bytes += static_cast<size_t>(p.surface->pitch) * static_cast<size_t>(p.surface->h);
+    return bytes;
+}
+
+// Shelves: cells left to right in rows, a new row below when one is full; a 1-pixel gap keeps
+// linear sampling from bleeding between cells.
+bool GlyphAtlas::Fits(const Page& p, int w, int h) const {
+    const int width = p.surface->w, height = p.surface->h;
+    if (p.penX + w + 1 <= width && p.penY + std::max(p.rowH, h) + 1 <= height) return true;
+    return p.penY + p.rowH + 1 + h + 1 <= height && w + 1 <= width;
+}
+
+// Taller first, then wider: each step doubles the memory, never more.
+bool GlyphAtlas::Grow(Page& p) {
+    int width = p.surface->w, height = p.surface->h;
+    if (height <= width && height < kMaxSize) height *= 2;
+    else if (width < kMaxSize) width *= 2;
+    else return false;
+    SDL_Surface* bigger = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!bigger) return false;
+    SDL_FillRect(bigger, nullptr, 0);
+    SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(p.surface, nullptr, bigger, nullptr);  // every cell keeps its place
+    SDL_FreeSurface(p.surface);
+    p.surface = bigger;
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    p.texture = nullptr;
+    p.whole = true;
+    return true;
+}
+
+GlyphAtlas::Cell GlyphAtlas::Place(SDL_Surface* glyph) {
+    const int w = glyph->w, h = glyph->h;
+    if (w + 1 > kMaxSize || h + 1 > kMaxSize) return {};
+    Page* page = pages_.empty() ? nullptr : &pages_.back();
+    while (page && !Fits(*page, w, h))
+        if (!Grow(*page)) page = nullptr;
+    if (!page) {
+        int size = kStartSize;
+        while (size < kMaxSize && (w + 1 > size || h + 1 > size)) size *= 2;
+        Page p;
+        p.surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!p.surface) return {};
+        SDL_FillRect(p.surface, nullptr, 0);
+        pages_.push_back(p);
+        page = &pages_.back();
+    }
+    if (page->penX + w + 1 > page->surface->w) {
+        page->penX = 0;
+        page->penY += page->rowH + 1;
+        page->rowH = 0;
+    }
+    SDL_Rect dst{page->penX, page->penY, w, h};
+    SDL_SetSurfaceBlendMode(glyph, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(glyph, nullptr, page->surface, &dst);
+    page->penX += w + 1;
+    page->rowH = std::max(page->rowH, h);
+    if (page->dirtyX0 >= page->dirtyX1) {
+        page->dirtyX0 = dst.x, page->dirtyY0 = dst.y, page->dirtyX1 = dst.x + w, page->dirtyY1 = dst.y + h;
+    } else {
+        page->dirtyX0 = std::min(page->dirtyX0, dst.x), page->dirtyY0 = std::min(page->dirtyY0, dst.y);
+        page->dirtyX1 = std::max(page->dirtyX1, dst.x + w), page->dirtyY1 = std::max(page->dirtyY1, dst.y + h);
+    }
+    return {static_cast<int>(page - pages_.data()), dst.x, dst.y};
+}
+
+SDL_Texture* GlyphAtlas::PageTexture(SDL_Renderer* renderer, int page) {
+    if (page < 0 || page >= PageCount()) return nullptr;
+    Page& p = pages_[page];
+    if (p.texture && p.owner != renderer) {
+        SDL_DestroyTexture(p.texture);
+        p.texture = nullptr;
+    }
+    if (!p.texture) {
+        p.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p.surface->w, p.surface->h);
+        if (!p.texture) return nullptr;
+        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+        p.owner = renderer;
+        p.whole = true;
+    }
+    if (p.whole) {
+        SDL_UpdateTexture(p.texture, nullptr, p.surface->pixels, p.surface->pitch);
+        uploaded_ += static_cast<std::uint64_t>(p.surface->w) * static_cast<std::uint64_t>(p.surface->h);
+    } else if (p.dirtyX0 < p.dirtyX1) {
+        SDL_Rect r{p.dirtyX0, p.dirtyY0, p.dirtyX1 - p.dirtyX0, p.dirtyY1 - p.dirtyY0};
+        const auto* from = static_cast<const std::uint8_t*>(p.surface->pixels) + r.y * p.surface->pitch + r.x * 4;
+        SDL_UpdateTexture(p.texture, &r, from, p.surface->pitch);
+        uploaded_ += static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h);
+    }
+    p.whole = false;
+    p.dirtyX0 = p.dirtyX1 = 0;
+    return p.texture;
+}
+
 FontFace::FontFace(std::shared_ptr<const Bytes> bytes, int pixelSize, bool synthBold, std::shared_ptr<const Bytes> fallback,
-                   bool fallbackBold)
-    : bytes_(std::move(bytes)), fallbackBytes_(std::move(fallback)), fallbackBold_(fallbackBold), size_(pixelSize) {
+                   bool fallbackBold, GlyphAtlas* atlas)
+    : ownAtlas_(atlas ? nullptr : std::make_unique<GlyphAtlas>()),
+      atlas_(atlas ? atlas : ownAtlas_.get()),
+      bytes_(std::move(bytes)),
+      fallbackBytes_(std::move(fallback)),
+      fallbackBold_(fallbackBold),
+      size_(pixelSize) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes_->data(), static_cast<int>(bytes_->size()));
     font_ = TTF_OpenFontRW(rw, 1, pixelSize);
     if (!font_) return;
@@ -26,10 +146,6 @@ FontFace::FontFace(std::shared_ptr<const Bytes> bytes, int pixelSize, bool synth
 }
 
 FontFace::~FontFace() {
-    for (auto& p : pages_) {
-        if (p.texture) SDL_DestroyTexture(p.texture);
-        if (p.surface) SDL_FreeSurface(p.surface);
-    }
     if (fallback_) TTF_CloseFont(fallback_);
     if (font_) TTF_CloseFont(font_);
 }
@@ -87,74 +203,16 @@ const GlyphInfo& FontFace::Glyph(std::uint32_t cp) {
         s = cell;
     }
     if (s) {
-        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-        if (pages_.empty() || pages_.back().penY + std::max(pages_.back().rowH, s->h) + 1 > kPage) {
-            Page p;
-            p.surface = SDL_CreateRGBSurfaceWithFormat(0, kPage, kPage, 32, SDL_PIXELFORMAT_RGBA32);
-            SDL_FillRect(p.surface, nullptr, 0);
-            pages_.push_back(p);
+        const GlyphAtlas::Cell cell = atlas_->Place(s);
+        if (cell.page >= 0) {
+            g.page = cell.page;
+            g.x = cell.x, g.y = cell.y, g.w = s->w, g.h = s->h;
+            // SDL_ttf shifts a glyph with a negative left bearing right by that much.
+            g.offsetX = minx < 0 ? minx : 0;
         }
-        Page* page = &pages_.back();
-        if (page->penX + s->w + 1 > kPage) {
-            page->penX = 0;
-            page->penY += page->rowH + 1;
-            page->rowH = 0;
-            if (page->penY + s->h + 1 > kPage) {
-                Page p;
-                p.surface = SDL_CreateRGBSurfaceWithFormat(0, kPage, kPage, 32, SDL_PIXELFORMAT_RGBA32);
-                SDL_FillRect(p.surface, nullptr, 0);
-                pages_.push_back(p);
-                page = &pages_.back();
-            }
-        }
-        SDL_Rect dst{page->penX, page->penY, s->w, s->h};
-        SDL_BlitSurface(s, nullptr, page->surface, &dst);
-        g.page = static_cast<int>(pages_.size()) - 1;
-        g.x = dst.x, g.y = dst.y, g.w = s->w, g.h = s->h;
-        // SDL_ttf shifts a glyph with a negative left bearing right by that much.
-        g.offsetX = minx < 0 ? minx : 0;
-        page->penX += s->w + 1;
-        page->rowH = std::max(page->rowH, s->h);
-        page->dirty = true;
         SDL_FreeSurface(s);
     }
     return glyphs_.emplace(cp, g).first->second;
-}
-
-size_t FontFace::AtlasBytes() const {
-    size_t bytes = 0;
-    for (const Page& p : pages_)
-        if (p.surface) bytes += static_cast<size_t>(p.surface->pitch) * static_cast<size_t>(p.surface->h);
-    return bytes;
-}
-
-size_t FontStore::AtlasBytes() const {
-    size_t bytes = 0;
-    for (const auto& [key, face] : faces_)
-        if (face) bytes += face->AtlasBytes();
-    return bytes;
-}
-
-SDL_Texture* FontFace::PageTexture(SDL_Renderer* renderer, int page) {
-    if (page < 0 || page >= static_cast<int>(pages_.size())) return nullptr;
-    Page& p = pages_[page];
-    if (p.texture && p.owner != renderer) {
-        SDL_DestroyTexture(p.texture);
-        p.texture = nullptr;
-    }
-    if (!p.texture) {
-        p.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kPage, kPage);
-        if (!p.texture) return nullptr;
-        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
-        p.owner = renderer;
-        p.dirty = true;
-    }
-    if (p.dirty) {
-        SDL_UpdateTexture(p.texture, nullptr, p.surface->pixels, p.surface->pitch);
-        p.dirty = false;
-    }
-    return p.texture;
 }
 
 FontStore::FontStore() {
@@ -169,7 +227,10 @@ FontStore::~FontStore() {
     if (ttfStarted_) TTF_Quit();
 }
 
-void FontStore::ReleaseTextures() { faces_.clear(); }
+void FontStore::ReleaseTextures() {
+    faces_.clear();
+    atlas_.Clear();  // the cells belonged to the faces
+}
 
 std::string FontStore::BoldPath(const std::string& path) {
     auto it = boldPaths_.find(path);
@@ -210,7 +271,7 @@ FontFace* FontStore::Face(const std::string& pathIn, int pixelSize, bool bold) {
         auto& store = Context::Current().Get<AssetStore>();
         if (store.Exists(kFallbackFont)) fallback_ = store.LoadBytes(kFallbackFont);
     }
-    auto face = std::make_unique<FontFace>(bytes, pixelSize, synth, fallback_, bold);
+    auto face = std::make_unique<FontFace>(bytes, pixelSize, synth, fallback_, bold, &atlas_);
     if (!face->Valid()) Log::Error("cannot open font " + file + ": " + TTF_GetError());
     FontFace* raw = face.get();
     faces_[key] = std::move(face);

@@ -269,8 +269,9 @@ TextLayoutResult LayoutText(const std::string& text, const TextStyle& style, con
                     pg.corners[1] = {pg.quad.x, pg.quad.y + pg.quad.h};
                     pg.corners[2] = pg.quad.Max();
                     pg.corners[3] = {pg.quad.x + pg.quad.w, pg.quad.y};
-                    float inv = 1.f / static_cast<float>(raster->PageSize());
-                    pg.u0 = g.x * inv, pg.v0 = g.y * inv, pg.u1 = (g.x + g.w) * inv, pg.v1 = (g.y + g.h) * inv;
+                    // In atlas texels: the page may grow before it is drawn (the renderer divides).
+                    pg.u0 = static_cast<float>(g.x), pg.v0 = static_cast<float>(g.y);
+                    pg.u1 = static_cast<float>(g.x + g.w), pg.v1 = static_cast<float>(g.y + g.h);
                     pg.face = raster;
                     pg.page = g.page;
                     pg.color = c.color;

@@ -243,6 +243,15 @@ void UIRenderer::Build() {
             stats_.vertices += static_cast<int>(b.vertices.size());
         }
     }
+    // Glyph coordinates are atlas texels: divided by the page's size once every mesh is built,
+    // since a label built later in the frame may have grown the page.
+    for (const Prepared& p : prepared_) {
+        if (p.source.kind != TextureSource::Glyphs || !p.source.face) continue;
+        const GlyphAtlas& atlas = p.source.face->Atlas();
+        const float su = 1.f / static_cast<float>(atlas.PageWidth(p.source.page));
+        const float sv = 1.f / static_cast<float>(atlas.PageHeight(p.source.page));
+        for (size_t v = p.first; v < p.first + p.count; ++v) uv_[v * 2] *= su, uv_[v * 2 + 1] *= sv;
+    }
 }
 
 // SDL's software rasteriser overflows (and crashes) on textured triangles that are large on the

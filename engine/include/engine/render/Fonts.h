@@ -1,6 +1,6 @@
 #pragma once
-// Fonts by asset path and pixel size, each with a glyph atlas: glyphs are rasterised once by
-// SDL_ttf into atlas pages and drawn as textured quads, so changing a label's text costs a
+// Fonts by asset path and pixel size, their glyphs in one shared atlas: glyphs are rasterised once
+// by SDL_ttf into atlas pages and drawn as textured quads, so changing a label's text costs a
 // layout, not a raster. A Context service.
 #include <cstdint>
 #include <map>
@@ -20,18 +20,62 @@ namespace engine {
 
 struct GlyphInfo {
     int page = -1;        // atlas page; -1 for glyphs with no pixels (space)
-    int x = 0, y = 0;     // cell in the page, in pixels
+    int x = 0, y = 0;     // cell in the page, in pixels (a cell keeps its place as the page grows)
     int w = 0, h = 0;     // the cell: advance wide (or more), line height tall
     int advance = 0;
     int offsetX = 0;      // where the cell starts relative to the pen
+};
+
+// Glyph cells of every face and size on shared RGBA pages. A page starts small and grows, twice
+// as tall, then twice as wide (keeping every cell where it is), until it reaches the largest
+// size; then the next page starts.
+// a page's texture gets only the rectangle changed since its last upload.
+class GlyphAtlas {
+public:
+    static constexpr int kStartSize = 256;
+    static constexpr int kMaxSize = 1024;  // 4 MiB
+    GlyphAtlas() = default;
+    ~GlyphAtlas();
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+    struct Cell {
+        int page = -1, x = 0, y = 0;
+    };
+    // Copies the glyph's pixels into a free cell; page -1 when it can never fit.
+    Cell Place(SDL_Surface* glyph);
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    int PageWidth(int page) const;
+    int PageHeight(int page) const;
+    SDL_Texture* PageTexture(SDL_Renderer* renderer, int page);
+    const SDL_Surface* PageSurface(int page) const { return page >= 0 && page < PageCount() ? pages_[page].surface : nullptr; }
+    size_t Bytes() const;
+    // Texels sent to textures so far (the benchmarks and tests read it).
+    std::uint64_t UploadedTexels() const { return uploaded_; }
+    void Clear();
+
+private:
+    struct Page {
+        SDL_Surface* surface = nullptr;
+        SDL_Texture* texture = nullptr;
+        SDL_Renderer* owner = nullptr;
+        int penX = 0, penY = 0, rowH = 0;
+        bool whole = true;  // the texture must get the whole page (new, or grown)
+        int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;  // empty when x0 >= x1
+    };
+    bool Fits(const Page& p, int w, int h) const;
+    bool Grow(Page& p);
+    std::vector<Page> pages_;
+    std::uint64_t uploaded_ = 0;
 };
 
 class FontFace {
 public:
     // `fallback` (may be null) draws the code points the font lacks, e.g. Chinese; `fallbackBold`
     // emboldens it to match a bold face.
+    // Glyphs go to `atlas` (shared by the faces of a store), or to an atlas of the face's own.
     FontFace(std::shared_ptr<const Bytes> bytes, int pixelSize, bool synthBold,
-             std::shared_ptr<const Bytes> fallback = nullptr, bool fallbackBold = false);
+             std::shared_ptr<const Bytes> fallback = nullptr, bool fallbackBold = false, GlyphAtlas* atlas = nullptr);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -48,24 +92,16 @@ public:
     // The glyph's atlas cell, rasterised on first use.
     const GlyphInfo& Glyph(std::uint32_t cp);
 
-    // The texture of an atlas page for this renderer (uploaded when glyphs were added).
-    SDL_Texture* PageTexture(SDL_Renderer* renderer, int page);
-    int PageSize() const { return kPage; }
+    // The texture of an atlas page for this renderer (its changed part uploaded first).
+    SDL_Texture* PageTexture(SDL_Renderer* renderer, int page) { return atlas_->PageTexture(renderer, page); }
+    GlyphAtlas& Atlas() { return *atlas_; }
     size_t GlyphCount() const { return glyphs_.size(); }
-    // Memory of the atlas pages in bytes.
-    size_t AtlasBytes() const;
 
 private:
-    static constexpr int kPage = 1024;
     // The font that draws `cp`: the face's own, or the fallback when only it has the glyph.
     TTF_Font* FontFor(std::uint32_t cp);
-    struct Page {
-        SDL_Surface* surface = nullptr;
-        SDL_Texture* texture = nullptr;
-        SDL_Renderer* owner = nullptr;
-        bool dirty = true;
-        int penX = 0, penY = 0, rowH = 0;
-    };
+    std::unique_ptr<GlyphAtlas> ownAtlas_;
+    GlyphAtlas* atlas_;
     std::shared_ptr<const Bytes> bytes_;
     TTF_Font* font_ = nullptr;
     std::shared_ptr<const Bytes> fallbackBytes_;
@@ -75,7 +111,6 @@ private:
     int ascent_ = 0, descent_ = 0, lineSkip_ = 0, height_ = 0;
     std::unordered_map<std::uint32_t, GlyphInfo> glyphs_;
     std::unordered_map<std::uint32_t, int> advances_;
-    std::vector<Page> pages_;
 };
 
 class FontStore {
@@ -94,11 +129,13 @@ public:
     static constexpr const char* kFallbackFont = "Assets/App/Font/NotoSansCJKsc-Subset.otf";
     // Frees every texture (the renderer is going away).
     void ReleaseTextures();
-    // Memory of every face's atlas pages in bytes.
-    size_t AtlasBytes() const;
+    // Memory of the glyph atlas in bytes.
+    size_t AtlasBytes() const { return atlas_.Bytes(); }
+    GlyphAtlas& Atlas() { return atlas_; }
 
 private:
     std::string BoldPath(const std::string& path);
+    GlyphAtlas atlas_;  // before the faces: they place glyphs in it until they go
     std::map<std::tuple<std::string, int, bool>, std::unique_ptr<FontFace>> faces_;
     std::unordered_map<std::string, std::string> boldPaths_;
     std::shared_ptr<const Bytes> fallback_;

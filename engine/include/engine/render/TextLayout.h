@@ -33,7 +33,7 @@ struct PlacedGlyph {
     Rect quad;              // local space, y up, as laid out
     Vec2 corners[4];        // what is drawn: bottom-left, top-left, top-right, bottom-right
                             // (effects such as text on a curve move these)
-    float u0, v0, u1, v1;   // texture coordinates in the atlas page
+    float u0, v0, u1, v1;   // the cell in the atlas page, in texels
     FontFace* face;
     int page;
     Color color;
