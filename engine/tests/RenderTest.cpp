@@ -459,21 +459,31 @@ TEST(Render, AnSvgKeepsItsDeclaredSizeAndItsPixelsForHitTests) {
 class OneFan : public engine::Graphic {
 public:
     float radius = 0;
+    std::shared_ptr<engine::Sprite> sprite;  // drawn as an Image draws an SVG picture
     const char* TypeName() const override { return "OneFan"; }
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<OneFan>(*this); }
-    void BuildMesh(engine::GraphicMesh& out, const engine::DrawContext&) override {
+    void BuildMesh(engine::GraphicMesh& out, const engine::DrawContext& ctx) override {
         out.Clear();
         engine::Rect r = rectTransform().LocalRect();
         const float rad = std::min({radius, r.w / 2, r.h / 2});
         const Vec2 centres[4] = {{r.x + r.w - rad, r.y + r.h - rad}, {r.x + rad, r.y + r.h - rad},
                                  {r.x + rad, r.y + rad}, {r.x + r.w - rad, r.y + rad}};
         engine::MeshBatch b;
+        if (sprite) {
+            auto step = [](float v) { int i = std::max(4, static_cast<int>(std::ceil(v))); return std::min(4096, (i + 7) / 8 * 8); };
+            b.texture.kind = engine::TextureSource::SpriteImage;
+            b.texture.sprite = sprite;
+            b.texture.pixelWidth = step(r.w * ctx.pixelsPerUnit);
+            b.texture.pixelHeight = step(r.h * ctx.pixelsPerUnitY);
+        }
+        auto uv = [&](Vec2 p) { return Vec2{(p.x - r.x) / r.w, 1 - (p.y - r.y) / r.h}; };
         const engine::Color c = EffectiveColor();
-        b.vertices.push_back({r.Center(), c, {0, 0}});
+        b.vertices.push_back({r.Center(), c, uv(r.Center())});
         for (int k = 0; k < 4; ++k)
             for (int i = 0; i <= 8; ++i) {
                 float a = (k * 90.f + 90.f * i / 8) * 3.14159265f / 180.f;
-                b.vertices.push_back({{centres[k].x + std::cos(a) * rad, centres[k].y + std::sin(a) * rad}, c, {0, 0}});
+                const Vec2 p{centres[k].x + std::cos(a) * rad, centres[k].y + std::sin(a) * rad};
+                b.vertices.push_back({p, c, uv(p)});
             }
         for (int i = 0; i < 36; ++i) b.indices.insert(b.indices.end(), {0, 1 + i, 1 + (i + 1) % 36});
         out.batches.push_back(std::move(b));
@@ -484,19 +494,31 @@ public:
 // left out or drawn twice where the pieces meet (a half-transparent colour would show either),
 // at whole and fractional places, small and large, with the radius cut to a pill.
 TEST(Render, RoundedRectanglesCoverTheirOutlineExactlyOnce) {
+    // A picture of four coloured quarters: a piece drawn with the wrong part of it, or not at
+    // all, differs by far more than sampling does.
+    const std::string svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+        "<rect width='50' height='50' fill='#c86432'/><rect x='50' width='50' height='50' fill='#3264c8'/>"
+        "<rect y='50' width='50' height='50' fill='#32c864'/><rect x='50' y='50' width='50' height='50' fill='#e0e020'/></svg>";
+    std::string error;
+    auto picture = engine::Sprite::Decode("Quarters.svg", engine::Bytes(svg.begin(), svg.end()), error);
+    ASSERT_TRUE(picture) << error;
     struct Case {
         Vec2 pos, size;
         float radius;
         int w, h;
+        bool textured;
     };
     const Case cases[] = {
-        {{100, 100}, {600, 300}, 40, 540, 960},    {{101.3f, 77.7f}, {433.1f, 251.9f}, 37.5f, 540, 960},
-        {{50, 900}, {900, 120}, 200, 540, 960},     {{300, 300}, {80, 400}, 60, 1080, 1920},
-        {{10.5f, 10.25f}, {1000, 1800}, 64, 1080, 1920}, {{222, 444}, {7, 9}, 3, 540, 960},
+        {{100, 100}, {600, 300}, 40, 540, 960, false},     {{101.3f, 77.7f}, {433.1f, 251.9f}, 37.5f, 540, 960, false},
+        {{50, 900}, {900, 120}, 200, 540, 960, false},      {{300, 300}, {80, 400}, 60, 1080, 1920, false},
+        {{10.5f, 10.25f}, {1000, 1800}, 64, 1080, 1920, false}, {{222, 444}, {7, 9}, 3, 540, 960, false},
+        {{60, 1200}, {960, 420}, 30, 540, 960, true},      {{40, 100}, {1000, 1700}, 80, 1080, 1920, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y) + " r " + std::to_string(c.radius));
-        auto picture = [&](bool asFan) {
+        SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y) + " r " + std::to_string(c.radius) +
+                     (c.textured ? " textured" : ""));
+        auto draw = [&](bool asFan) {
             Headless h(c.w, c.h);
             auto& o = h.world.Create("Shape", h.canvas);
             o.Rect().SetAnchors({0, 0}, {0, 0});
@@ -508,20 +530,29 @@ TEST(Render, RoundedRectanglesCoverTheirOutlineExactlyOnce) {
                 auto& fan = o.AddComponent<OneFan>();
                 fan.radius = c.radius;
                 fan.SetColor(colour);
+                if (c.textured) fan.sprite = picture;
             } else {
                 auto& img = o.AddComponent<engine::Image>();
                 img.cornerRadius = c.radius;
                 img.SetColor(colour);
+                if (c.textured) img.SetSprite(picture);
             }
             h.Draw();
             std::vector<Uint32> px(static_cast<size_t>(c.w) * c.h);
             EXPECT_EQ(SDL_RenderReadPixels(h.display->Renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), c.w * 4), 0);
             return px;
         };
-        const std::vector<Uint32> fan = picture(true), image = picture(false);
+        const std::vector<Uint32> fan = draw(true), image = draw(false);
+        // Flat colour: the very same pixels. A picture: sampled where the other triangles put
+        // it, so within a step of rounding.
+        const int tolerance = c.textured ? 3 : 0;
         size_t differ = 0, covered = 0;
         for (size_t i = 0; i < fan.size(); ++i) {
-            differ += fan[i] != image[i];
+            Uint8 a[4], b[4];
+            std::memcpy(a, &fan[i], 4), std::memcpy(b, &image[i], 4);
+            int most = 0;
+            for (int k = 0; k < 4; ++k) most = std::max(most, std::abs(a[k] - b[k]));
+            differ += most > tolerance;
             covered += fan[i] != fan[0];
         }
         EXPECT_GT(covered, 0u);

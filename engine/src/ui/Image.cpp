@@ -207,8 +207,12 @@ void Image::BuildMesh(GraphicMesh& out, const DrawContext& ctx) {
         std::vector<Vec2> ring;
         for (float a : angles) ring.push_back(onEdge(a));
         AddFan(b, r, centre, ring, c, fillAmount_ >= 1);
-    } else if (cornerRadius > 0) {
+    } else if (cornerRadius > 0 && !sprite_) {
         AddRoundedRect(b, r, cornerRadius, c);
+    } else if (cornerRadius > 0) {
+        // A picture keeps the single fan: its large triangles are cut for SDL, and the cut
+        // pieces of the quads beside the corner fans do not meet them exactly.
+        AddFan(b, r, r.Center(), RoundedRing(r, cornerRadius), c, true);
     } else {
         b.AddQuad(r.Min(), r.Max(), {0, 1}, {1, 0}, c);
     }
