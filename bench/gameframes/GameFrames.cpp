@@ -82,6 +82,7 @@ public:
         if (!WaitForNoPanel("FirstLoadingPanel") || !WaitForPanel("QuizPanel")) Fail("the first start did not reach level 1");
         InputLive();
         auto& frame = Ctx().Frame();
+        frame.SetDrawPolicy(engine::FrameDriver::DrawPolicy::EveryFrame);  // headless draws only looked-at frames
         frame.Add(engine::FramePhase::Async, [this] { t_[0] = Clock::now(); c_[0] = CpuMs(); }, INT_MIN);
         frame.Add(engine::FramePhase::LateUpdate, [this] { t_[1] = Clock::now(); c_[1] = CpuMs(); }, INT_MAX);
         frame.Add(engine::FramePhase::Layout, [this] { t_[2] = Clock::now(); c_[2] = CpuMs(); }, INT_MIN);
