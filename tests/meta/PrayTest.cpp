@@ -4,18 +4,16 @@
 // and a prayer table shorter than the collection.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "GameHarness.h"
+#include "common/AppUtil.h"
 #include "common/CommonTipPanel.h"
 #include "common/Openers.h"
 #include "engine/platform/SettingsStore.h"
@@ -25,14 +23,12 @@
 #include "player/Role.h"
 #include "quiz/QuizOpeners.h"
 #include "quiz/QuizPanel.h"
-#include "tablegen/Schema.h"
-#include "tablegen/TableWriter.h"
+#include "TableFolder.h"
 #include "ui/UIMgr.h"
 #include "ui/UIUtil.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Store = engine::SettingsStore;
 constexpr int kFaith = 3, kGems = 2;
 
@@ -77,11 +73,12 @@ protected:
     }
     static std::string Item(int i) { return "PrayPanel/safe/nodeCollect/nodePgs/item" + std::to_string(i); }
     // Play, then the quiz screen answered right or wrong.
-    void PlayPiece(bool right) {
+    void PlayPiece(bool right, const std::string& shot = "") {
         ASSERT_TRUE(Tap("PrayPanel/safe/nodeCollect/btnPlay"));
         ASSERT_TRUE(WaitForPanel("QuizPanel"));
         ASSERT_FALSE(Active("PrayPanel/safe")) << "the prayer screen hides while the piece is played";
         ASSERT_TRUE(InputLive());
+        if (!shot.empty()) Shot(shot);
         std::string why;
         const std::string path = quiz::AnswerTarget(right, why);
         ASSERT_FALSE(path.empty()) << why;
@@ -232,13 +229,36 @@ TEST_F(PrayTest, ALockedPieceReadsKeepGoingAndPlaySendsThePlayerBack) {
     EXPECT_EQ(Role::Instance().PrayId(), 2);
 }
 
+TEST_F(PrayTest, FromTheLevelScreenPrayerOpensAndGoesBackThere) {
+    BootAt(10, 2);
+    Store::SetInt("EnterPrayGuide", 1);
+    common::AppUtil::EnterBattle();
+    ASSERT_TRUE(WaitForPanel("BattlePanel"));
+    ASSERT_TRUE(InputLive());
+    EXPECT_TRUE(Active("BattlePanel/safe/nodeMain/btnPray/nodePrayRp")) << "piece 2 can be played at level 10";
+    ASSERT_TRUE(Tap("BattlePanel/safe/nodeMain/btnPray"));
+    ASSERT_TRUE(WaitForPanel("PrayPanel"));
+    ASSERT_TRUE(InputLive());
+    EXPECT_FALSE(Active("BattlePanel/safe")) << "the level screen hides";
+    PlayPiece(true);
+    ASSERT_TRUE(WaitForNoPanel("QuizPanel"));
+    ASSERT_TRUE(InputLive());
+    EXPECT_FALSE(Active("BattlePanel/safe")) << "a played piece comes back to prayer, not to the level";
+    ASSERT_TRUE(Tap("PrayPanel/safe/btnBack"));
+    ASSERT_TRUE(WaitForNoPanel("PrayPanel"));
+    EXPECT_TRUE(Active("BattlePanel/safe"));
+    EXPECT_FALSE(Active("BattlePanel/safe/nodeMain/btnPray/nodePrayRp")) << "piece 3 waits for level 12";
+}
+
 TEST_F(PrayTest, TheFifthPiecePaysItsFaithOnceAndCompletesThePicture) {
     BootAt(20, 5);
     OpenFromMain();
     const int faith = Bag::Instance().Get(kFaith), gems = Bag::Instance().Get(kGems);
-    PlayPiece(true);
+    PlayPiece(true, "pray_quiz_fifth");
     ASSERT_TRUE(WaitForNoPanel("QuizPanel"));
     EXPECT_EQ(Bag::Instance().Get(kFaith), faith + 1000) << "paid when the pass is reported";
+    Seconds(0.8);
+    Shot("pray_fifth_flying");  // the picture on its way into its frame
     ASSERT_TRUE(InputLive());
     EXPECT_EQ(Bag::Instance().Get(kFaith), faith + 1000) << "and not again by the animation";
     EXPECT_EQ(Bag::Instance().Get(kGems), gems + 10);
@@ -285,30 +305,17 @@ TEST_F(PrayTest, TheLastPieceEndsOnTheFinishedCollectionWithNothingLeftToPlay) {
 // The content ends at piece 3 while the collection has 30.
 class ShortPrayTableTest : public PrayTest {
 protected:
-    void SetUp() override {
-        tables_ = fs::temp_directory_path() / ("lamplight-pray-tables-" + std::to_string(::getpid()));
-        fs::remove_all(tables_);
-        fs::copy(BuiltTablesDir(), tables_, fs::copy_options::recursive);
-        const auto& schema = tablegen::Schema::Game();
-        const auto* table = schema.FindTableByFile("tbprayquestion");
-        ASSERT_NE(table, nullptr);
-        const std::string csv =
-            "Id,Question,Pool,Right,UnlockLv\n"
-            "1,Who prayed in the garden?,Jesus|Herod,Jesus,4\n"
-            "2,Who prayed in the belly of the fish?,Jonah|Noah,Jonah,8\n"
-            "3,Who prayed for rain on Carmel?,Elijah|Ahab,Elijah,12\n";
-        auto compiled = tablegen::CompileCsv(schema, *table, csv, "short.csv");
-        std::ofstream(tables_ / compiled.file, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(compiled.bytes.data()), static_cast<std::streamsize>(compiled.bytes.size()));
-    }
-    void TearDown() override { fs::remove_all(tables_); }
     BootOptions Short() {
         BootOptions o;
         o.editor = true;  // the table folder is read in the editor's play mode
-        o.tablesDir = tables_.string();
+        o.tablesDir = tables_.Path();
         return o;
     }
-    fs::path tables_;
+    meta_tests::TableFolder tables_{BuiltTablesDir(), "pray-tables", "tbprayquestion",
+                                    "Id,Question,Pool,Right,UnlockLv\n"
+                                    "1,Who prayed in the garden?,Jesus|Herod,Jesus,4\n"
+                                    "2,Who prayed in the belly of the fish?,Jonah|Noah,Jonah,8\n"
+                                    "3,Who prayed for rain on Carmel?,Elijah|Ahab,Elijah,12\n"};
 };
 
 TEST_F(ShortPrayTableTest, PiecesBeyondTheTableShowLockedAndPlayOnlyLogs) {

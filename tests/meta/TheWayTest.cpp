@@ -21,6 +21,7 @@
 #include "player/Role.h"
 #include "ui/UIMgr.h"
 #include "ui/UIUtil.h"
+#include "TableFolder.h"
 
 namespace {
 
@@ -49,8 +50,7 @@ TEST(TheWayRules, TheMapKeepsTheViewCoveredWhereverThePointIs) {
 
 class TheWayTest : public harness::GameTest {
 protected:
-    void BootAt(int lv) {
-        BootOptions o;
+    void BootAt(int lv, BootOptions o = {}) {
         const bool shots = std::getenv("LAMPLIGHT_SHOTS") != nullptr;  // pictures to look at: the full size
         o.width = shots ? 540 : 270;
         o.height = shots ? 960 : 480;
@@ -299,6 +299,44 @@ TEST_F(TheWayTest, TheLevelScreenHidesWhileTheWayIsOpenAndComesBackAfter) {
     ASSERT_TRUE(Tap("TheWayPanel/safe/btnBack"));
     ASSERT_TRUE(WaitForNoPanel("TheWayPanel"));
     EXPECT_TRUE(Find("BattlePanel/safe")->ActiveInHierarchy());
+}
+
+// Content with fewer stations than the map has points, and with none at all.
+TEST_F(TheWayTest, AShortListStaysAtTheTopAndTheMapShowsOnlyTheTablesStations) {
+    // One card is shorter than the list's view: the scroll rule must not go below the top.
+    meta_tests::TableFolder tables(BuiltTablesDir(), "way-tables", "tbtheway",
+                                   "Id,Name1,Verse,Name2\n1,Luke 2:52 (KJV),And Jesus increased in wisdom and stature and "
+                                   "in favour with God and man.,Nazareth\n");
+    BootOptions o;
+    o.editor = true;
+    o.tablesDir = tables.Path();
+    BootAt(5, o);
+    Open();
+    EXPECT_EQ(TextAt("TheWayPanel/safe/nodeMapView/imgPgsBg/txtPgs"), "0/1");
+    auto* lg = Find("TheWayPanel/safe/sr/lg");
+    auto* sr = Find("TheWayPanel/safe/sr");
+    ASSERT_LT(ui::UINode(*lg).GetSize().y, ui::UINode(*sr).GetSize().y);
+    EXPECT_FLOAT_EQ(Way()->ListY(), 0.f);
+    EXPECT_TRUE(CardPartActive(1, "nodePgs"));
+    EXPECT_NEAR(CardFill(1), 0.4f, 1e-5);
+    EXPECT_TRUE(Find(std::string(kMap) + "/point1")->ActiveInHierarchy());
+    for (int i = 2; i <= 28; ++i)
+        EXPECT_FALSE(Find(std::string(kMap) + "/point" + std::to_string(i))->ActiveInHierarchy()) << i;
+}
+
+TEST_F(TheWayTest, AnEmptyTableOpensTheScreenLogsAndDoesNotScroll) {
+    meta_tests::TableFolder tables(BuiltTablesDir(), "way-empty", "tbtheway", "Id,Name1,Verse,Name2\n");
+    BootOptions o;
+    o.editor = true;
+    o.tablesDir = tables.Path();
+    BootAt(50, o);
+    Open();
+    EXPECT_EQ(TextAt("TheWayPanel/safe/nodeMapView/imgPgsBg/txtPgs"), "0/0");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "朝圣之路表为空"));
+    EXPECT_FLOAT_EQ(Way()->ListY(), 0.f);
+    EXPECT_TRUE(Way()->List()->itemList().empty());
+    for (int i = 1; i <= 28; ++i)
+        EXPECT_FALSE(Find(std::string(kMap) + "/point" + std::to_string(i))->ActiveInHierarchy()) << i;
 }
 
 }  // namespace

@@ -75,6 +75,8 @@ void TheWayPanel::RefreshMap() {
     if (!nodeMap || !nodeMap->gameObject()) return;
     engine::GameObject& map = *nodeMap->gameObject();
     auto point = [&map](int i) { return map.Find("point" + std::to_string(i)); };
+    // Points past the table's stations (content shorter than the map) are never shown.
+    for (int i = wayTotal + 1; auto* p = point(i); ++i) p->SetActive(false);
     if (wayGot >= wayTotal) {
         if (nodePathMask) nodePathMask->SizeX(kAllOpenPathWidth);
         for (int i = 1; i <= wayTotal; ++i)
