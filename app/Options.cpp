@@ -12,7 +12,7 @@ const char* Usage() {
            "                 [--data-dir DIR] [--env Develop|Beta|PreRelease|Release]\n"
            "                 [--now \"YYYY-MM-DD HH:MM:SS\"] [--editor] [--size WxH]\n"
            "                 [--preview LAYOUT] [--script FILE] [--analytics-url URL]\n"
-           "                 [--audio-out FILE.wav]\n"
+           "                 [--audio-out FILE.wav] [--autoplay N [--seed S] [--accuracy P]]\n"
            "       lamplight --reminders [--now \"YYYY-MM-DD HH:MM:SS\"] [--data-dir DIR]\n"
            "       lamplight --download-banner K [--content-url URL] [--data-dir DIR]\n";
 }
@@ -136,6 +136,31 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!v) return std::nullopt;
             o.audioOut = v;
             o.app.headless = true;  // the output follows the virtual clock
+        } else if (arg == "--autoplay") {
+            const char* v = value("a number of levels");
+            if (!v) return std::nullopt;
+            auto [p, ec] = std::from_chars(v, v + std::strlen(v), o.autoplay);
+            if (ec != std::errc() || *p || o.autoplay < 1) {
+                error = std::string("--autoplay: a number of levels from 1 expected: ") + v;
+                return std::nullopt;
+            }
+        } else if (arg == "--seed") {
+            const char* v = value("a number");
+            if (!v) return std::nullopt;
+            auto [p, ec] = std::from_chars(v, v + std::strlen(v), o.seed);
+            if (ec != std::errc() || *p) {
+                error = std::string("--seed: a whole number from 0 expected: ") + v;
+                return std::nullopt;
+            }
+        } else if (arg == "--accuracy") {
+            const char* v = value("a probability");
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            o.accuracy = std::strtod(v, &end);
+            if (!end || *end || !(o.accuracy >= 0 && o.accuracy <= 1)) {
+                error = std::string("--accuracy: a probability from 0 to 1 expected: ") + v;
+                return std::nullopt;
+            }
         } else if (arg == "--reminders") {
             o.reminders = true;
         } else if (arg == "--size") {
@@ -163,8 +188,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
     // Headless runs are reproducible: a virtual 60 Hz clock unless told otherwise.
     if (o.app.headless && !fixedDtGiven) o.app.fixedDt = 1.0 / 60.0;
-    // A script ends the run itself.
-    if (o.app.headless && o.app.frames < 0 && o.script.empty()) o.app.frames = 1;
+    // A script or an autoplay ends the run itself.
+    if (o.app.headless && o.app.frames < 0 && o.script.empty() && o.autoplay == 0) o.app.frames = 1;
     return o;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Command line of the game.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,9 @@ struct Options {
     std::string analyticsUrl;  // replaces the build's analytics collector address
     std::string audioOut;  // headless: the mixed sound of the run is written to this WAV file
     bool reminders = false;  // print the reminder schedule and exit
+    int autoplay = 0;            // > 0: play that many levels by taps, then exit (app/Autoplay.h)
+    std::uint32_t seed = 1;      // the autoplay's and the game's random source
+    double accuracy = 0.8;       // the autoplay's chance of a right answer
 };
 
 // Parses argv; on a bad argument returns nullopt with the reason in error.

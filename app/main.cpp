@@ -1,6 +1,7 @@
 // Lamplight: builds the context and the engine, starts the game and runs the loop.
 #include <cstdio>
 
+#include "Autoplay.h"
 #include "Options.h"
 #include "analytics/AnalyticsUpload.h"
 #include "ScriptMode.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIRuntime.h"
+#include "frame/BaseUtil.h"
 #include "frame/GameManager.h"
 #include "player/AppUtil.h"
 #include "ui/LayoutComponents.h"
@@ -127,7 +129,24 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::unique_ptr<app::Autoplay> autoplay;
+    if (options->autoplay > 0) {
+        frame::BaseUtil::Random().seed(options->seed);
+        app::Autoplay::Options play;
+        play.levels = options->autoplay;
+        play.seed = options->seed;
+        play.accuracy = options->accuracy;
+        autoplay = std::make_unique<app::Autoplay>(play, stdout);
+        autoplay->Attach([&app](int code) { app.RequestQuit(code); });
+    }
+
     int code = app.Run();
+    // The frame budget ran out before the levels were played.
+    if (autoplay && !autoplay->Finished()) {
+        std::fprintf(stderr, "lamplight: --autoplay: stopped by --frames after %zu levels\n", autoplay->Levels().size());
+        if (code == 0) code = 1;
+    }
+    if (autoplay && !autoplay->Failure().empty()) std::fprintf(stderr, "lamplight: --autoplay: %s\n", autoplay->Failure().c_str());
     // The run ended (--frames, or the game itself) with lines of the script still to run: what
     // they would have checked was never checked.
     if (script && script->GetState() == ui::ScriptRunner::State::Running) {
