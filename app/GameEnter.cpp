@@ -1,5 +1,7 @@
 #include "GameEnter.h"
 
+#include "adscreen/AdScreens.h"
+
 #include "common/CommonFlyItemPanel.h"
 #include "common/CommonTipPanel.h"
 #include "common/FirstLoadingPanel.h"
@@ -53,6 +55,7 @@ void GameEnter::InstallOpeners() {
     //     common::opener::MainPanel.Install<MainPanel>();
     quiz::InstallQuizScreens();
     meta::InstallMetaScreens();
+    adscreen::InstallAdScreens();
 }
 
 }  // namespace app

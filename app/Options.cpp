@@ -13,6 +13,7 @@ const char* Usage() {
            "                 [--now \"YYYY-MM-DD HH:MM:SS\"] [--editor] [--size WxH]\n"
            "                 [--preview LAYOUT] [--script FILE] [--analytics-url URL]\n"
            "                 [--audio-out FILE.wav] [--autoplay N [--seed S] [--accuracy P]]\n"
+           "                 [--ads fill|nofill|fail|slow|skip]\n"
            "       lamplight --reminders [--now \"YYYY-MM-DD HH:MM:SS\"] [--data-dir DIR]\n"
            "       lamplight --download-banner K [--content-url URL] [--data-dir DIR]\n";
 }
@@ -125,6 +126,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.analyticsUrl = v;
             if (o.analyticsUrl.rfind("http://", 0) != 0 && o.analyticsUrl.rfind("https://", 0) != 0) {
                 error = "--analytics-url: an http:// or https:// address expected: " + o.analyticsUrl;
+                return std::nullopt;
+            }
+        } else if (arg == "--ads") {
+            const char* v = value("an ad mode");
+            if (!v) return std::nullopt;
+            o.ads = ads::ParseSimMode(v);
+            if (!o.ads) {
+                error = std::string("--ads: fill, nofill, fail, slow or skip expected: ") + v;
                 return std::nullopt;
             }
         } else if (arg == "--script") {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "ads/SimulatedAdNetwork.h"
 #include "engine/App.h"
 #include "engine/Clock.h"
 #include "frame/GameManager.h"
@@ -27,6 +28,7 @@ struct Options {
     int autoplay = 0;            // > 0: play that many levels by taps, then exit (app/Autoplay.h)
     std::uint32_t seed = 1;      // the autoplay's and the game's random source
     double accuracy = 0.8;       // the autoplay's chance of a right answer
+    std::optional<ads::SimMode> ads;  // how the desktop ad network behaves this run
 };
 
 // Parses argv; on a bad argument returns nullopt with the reason in error.

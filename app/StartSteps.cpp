@@ -3,6 +3,7 @@
 #include "Game.h"
 #include "GameEnter.h"
 #include "StartUp.h"
+#include "ads/AdMgr.h"
 #include "analytics/AnalyticsUpload.h"
 #include "analytics/AppAnalyticsMgr.h"
 #include "analytics/AttributionMgr.h"
@@ -90,6 +91,7 @@ void AddStartSteps(StartChain& chain) {
     chain.Add("SEMgr.InitSdk", Instant(SEMgr::InitSdk));
     chain.Add("AppAnalyticsMgr.Init", Instant(AppAnalyticsMgr::Init));
     chain.Add("SocialSdkMgr.Init", Instant(SocialSdkMgr::Init));
+    chain.Add("AdMgr.Init", Instant(AdMgr::Init));
     chain.Add("LogMgr.Init", Instant(EventLogging));
     chain.Add("install referrer", Instant(InstallReferrerHelper::StartIfFirstRun));
     chain.Add("LocalNotifyMgr.Init", Instant(LocalNotifyMgr::Init));

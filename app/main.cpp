@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
     // ends the run with 1.
     if (!options->analyticsUrl.empty()) analytics::SetCollectorUrl(options->analyticsUrl);
     if (!options->audioOut.empty()) SoundMgr::SetAudioOut(options->audioOut);
+    if (options->ads) ads::SetRunMode(*options->ads);
     app::Game::Boot({options->game, &app, nullptr, nullptr});
 
     std::unique_ptr<ui::ScriptRunner> script;

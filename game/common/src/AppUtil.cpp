@@ -1,5 +1,7 @@
 #include "common/AppUtil.h"
 
+#include "ads/AdMgr.h"
+
 #include "common/CommonFlyItemPanel.h"
 #include "common/CommonTipPanel.h"
 #include "common/ItemIcon.h"
@@ -54,6 +56,20 @@ void AppUtil::NoMoneyPop(std::shared_ptr<AdFreeMoneyPanelParams> param) {
     const bool gems = param && param->type == static_cast<int>(MoneyType::Diamond);
     ShowTip(Lan(gems ? "common_notEnoughGems" : "common_notEnoughCoins"));
     opener::AdFreeMoneyPanel.Open(std::move(param));
+}
+
+void AppUtil::ShowRewardAd(std::function<void()> success, const std::string& adName, std::function<void()> fail) {
+    AdMgr::ShowReward(
+        [success = std::move(success)] {
+            if (ui::UIMgr::GetPanelByName("BattlePanel")) SetLvAdRewardTimes(LvAdRewardTimes() + 1);
+            if (ui::UIMgr::GetPanelByName("EndPanel")) SetLvEndAdRewardTimes(LvEndAdRewardTimes() + 1);
+            if (success) success();
+        },
+        std::move(fail), AdMgr::TdaMap{{"ad_name", adName}});
+}
+
+void AppUtil::ShowInterAd(std::function<void()> success, const std::string&) {
+    AdMgr::ShowInter(std::move(success));
 }
 
 void AppUtil::EnterBattle(std::function<void()> callback, std::shared_ptr<BattlePanelParams> param) {

@@ -333,9 +333,16 @@ void EndPanel::OfferEight(int r) {
     if (claimed_) return;
     Card& c = cards_[r];
     if (c.btnCard) c.btnCard->SetInteractable(false);
-    // Rewarded ads are not offered by this build yet: the player is told, and the card stays.
-    AppUtil::ShowTip(common::Lan("common_noAd"));
-    if (c.btnCard) c.btnCard->SetInteractable(true);
+    AppUtil::ShowRewardAd(
+        [this, alive = AliveToken()] {
+            if (!alive.expired() && IsOpen()) Claim(8);
+        },
+        "卡牌8倍领取",
+        [this, r, alive = AliveToken()] {
+            // The "no ad" tip comes from the ad front; both cards stay claimable.
+            if (alive.expired() || !IsOpen()) return;
+            if (auto& btn = cards_[r].btnCard) btn->SetInteractable(true);
+        });
 }
 
 void EndPanel::Claim(int m) {

@@ -35,6 +35,14 @@ public:
     static void ShowReward(std::shared_ptr<CommonRewardPanel::Params> param);
     // "Not enough gems" / "Not enough coins", then the free-currency offer with the same record.
     static void NoMoneyPop(std::shared_ptr<AdFreeMoneyPanelParams> param);
+    // A rewarded ad for the placement adName (sent to analytics as ad_name). success runs once
+    // when the shown ad closes, after the level screen's and the result screen's ad counters
+    // have counted it (each only while its screen is open); fail (may be empty) runs when no ad
+    // can be shown or it fails to open, and the "no ad" tip follows it.
+    static void ShowRewardAd(std::function<void()> success, const std::string& adName,
+                             std::function<void()> fail = nullptr);
+    // Interstitials are never shown: success runs at once.
+    static void ShowInterAd(std::function<void()> success, const std::string& adName);
     // Opens the level screen with param (through opener::BattlePanel), then runs callback
     // (callers pass their own close).
     static void EnterBattle(std::function<void()> callback = nullptr,
