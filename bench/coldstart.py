@@ -6,6 +6,8 @@ built package, a fresh data folder) and ends at its first interactive screen: st
 finished, loading screen closed, input live. The bare process (lamplight-bare-sdl) opens the same
 offscreen software renderer, loads the same font and draws one frame. Both are timed from launch
 to exit, alternately, RUNS times each (default 11); the medians and their ratio are printed.
+A later start is also run drawing every frame (as headless runs did before they drew only the
+frames looked at), with its CPU time beside the usual one.
 
     cmake --preset release && cmake --build --preset release -j 4
     bench/coldstart.py [RUNS]
@@ -25,12 +27,16 @@ BARE = os.path.join(BIN, "lamplight-bare-sdl")
 FONT = os.path.join(ROOT, "Assets", "App", "Font", "Quicksand-Medium.ttf")
 
 
-def timed(cmd, env):
+def timed(cmd, env, cpu=None):
+    before = os.times()
     start = time.perf_counter()
     done = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     elapsed = (time.perf_counter() - start) * 1000
+    after = os.times()
     if done.returncode != 0:
         sys.exit(f"{cmd[0]} failed ({done.returncode}):\n{done.stdout}{done.stderr}")
+    if cpu is not None:
+        cpu.append((after.children_user + after.children_system - before.children_user - before.children_system) * 1000)
     return elapsed, done.stdout.strip()
 
 
@@ -48,13 +54,16 @@ def main():
             sys.exit(f"{exe} missing: build the release preset first")
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="offscreen")
     first, first_ready, second, second_ready, bare = [], [], [], [], []
+    drawn, drawn_ready = [], []
+    cpu = {"first": [], "later": [], "drawn": []}
     frames = {}
     for _ in range(runs):
         data = tempfile.mkdtemp(prefix="lamplight-coldstart-")
         try:
-            # The first start on a fresh folder (creates the records), then a later start on it.
-            for label, walls, readies in (("first", first, first_ready), ("later", second, second_ready)):
-                ms, out = timed([GAME, data], env)
+            # The first start on a fresh folder (creates the records), then later starts on it.
+            for label, walls, readies, extra in (("first", first, first_ready, []), ("later", second, second_ready, []),
+                                                 ("drawn", drawn, drawn_ready, ["--draw-every-frame"])):
+                ms, out = timed([GAME, data] + extra, env, cpu[label])
                 fields = out.split()
                 walls.append(ms)
                 readies.append(float(fields[fields.index("ready") + 1]))
@@ -67,6 +76,9 @@ def main():
           f"(min {min(bare):.1f}, max {max(bare):.1f}), {runs} runs")
     report("first start (fresh data folder)", first, first_ready, frames["first"], b)
     report("later start", second, second_ready, frames["later"], b)
+    report("later start, every frame drawn", drawn, drawn_ready, frames["drawn"], b)
+    for label in ("first", "later", "drawn"):
+        print(f"CPU {label}: median {statistics.median(cpu[label]):.1f} ms")
     print("budget: 250 ms and 3x the bare process")
 
 

@@ -1,6 +1,8 @@
 // The game as a player starts it (Release, built package, fresh data folder given as argv[1]),
 // headless, ending at the first interactive screen: the chain has finished, the loading screen
-// has closed and input is live. Prints the frames it took. bench/coldstart.py times it.
+// has closed and input is live. Prints the frames it took. bench/coldstart.py times it. With
+// "--draw-every-frame" after the folder every frame is drawn, as headless runs did before they
+// drew only the frames looked at.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -22,8 +24,9 @@ double Since(std::chrono::steady_clock::time_point t0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: lamplight-coldstart DATA_DIR\n");
+    const bool everyFrame = argc == 3 && std::string(argv[2]) == "--draw-every-frame";
+    if (argc != 2 && !everyFrame) {
+        std::fprintf(stderr, "usage: lamplight-coldstart DATA_DIR [--draw-every-frame]\n");
         return 2;
     }
     const auto t0 = std::chrono::steady_clock::now();
@@ -33,6 +36,7 @@ int main(int argc, char** argv) {
     options.headless = true;
     options.fixedDt = 1.0 / 60.0;
     options.frames = 600;  // 10 s of game time: far more than a start takes
+    options.drawEvery = everyFrame ? 1 : 0;
     engine::App& app = context.Emplace<engine::App>(context, options);
     std::string error;
     if (!app.Open(error)) {
