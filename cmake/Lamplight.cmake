@@ -17,6 +17,7 @@ pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 find_package(Threads REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/Zip.cmake)
 
 enable_testing()
 find_package(GTest REQUIRED)

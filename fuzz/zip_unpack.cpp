@@ -1,6 +1,8 @@
 // Fuzzes the banner-archive unpack path: arbitrary bytes as a ZIP archive, unpacked entry by
-// entry into a scratch folder. Nothing may be written outside that folder, and every accepted
-// entry name must be free of "..", empty and absolute segments.
+// entry into a scratch folder. Nothing may be written outside that folder, every accepted entry
+// name must be free of "..", empty and absolute segments, and a run that fails must leave the
+// folder empty again. In the fuzz build libzip itself is instrumented (cmake/Zip.cmake), so the
+// fuzzer learns the archive format from libzip's branches, not only from ours.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -60,11 +62,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.maxUnpackedBytes = 4 << 20;
     limits.maxEntries = 256;
     content::ZipUnpacker unpacker(out.string(), "", names, limits);
+    bool failed = true;
     if (unpacker.Open(std::string(reinterpret_cast<const char*>(data), size))) {
         for (int i = 0; i < 1000; ++i) {
-            if (unpacker.Next() != content::ZipUnpacker::Step::More) break;
+            const auto step = unpacker.Next();
+            if (step == content::ZipUnpacker::Step::More) continue;
+            failed = step == content::ZipUnpacker::Step::Failed;
+            break;
         }
     }
+    // A failed run takes back everything it wrote.
+    if (failed && fs::directory_iterator(out, ec) != fs::directory_iterator()) __builtin_trap();
     // Only "out" may exist under the root.
     for (const auto& item : fs::directory_iterator(Root(), ec)) {
         if (item.path().filename() != "out") __builtin_trap();
