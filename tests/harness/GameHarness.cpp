@@ -23,7 +23,7 @@ GameTest::GameTest()
 GameTest::~GameTest() {
     Teardown();
     std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
+    if (!keepDataDir_) std::filesystem::remove_all(dataDir_, ec);
 }
 
 void GameTest::Teardown() {

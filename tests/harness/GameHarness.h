@@ -87,6 +87,12 @@ protected:
     const std::vector<std::string>& StartFailures() const { return failures_; }
 
     const std::filesystem::path& DataDir() const { return dataDir_; }
+    // Plays in this data folder instead of a fresh one, and leaves it in place afterwards (a
+    // crash test's child process writes a folder that the test then reads). Before Boot().
+    void UseDataDir(const std::filesystem::path& dir) {
+        dataDir_ = dir;
+        keepDataDir_ = true;
+    }
     // The build's package and table folders (copy them to damage a file).
     static std::string BuiltPackageDir();
     static std::string BuiltTablesDir();
@@ -101,6 +107,7 @@ private:
 
     BootOptions options_;
     std::filesystem::path dataDir_;
+    bool keepDataDir_ = false;
     std::unique_ptr<engine::Context> ctx_;
     std::unique_ptr<engine::App> app_;
     std::vector<std::string> failures_;
