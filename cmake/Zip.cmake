@@ -34,8 +34,9 @@ message(STATUS "fuzz build: libzip instrumented from ${LAMPLIGHT_LIBZIP_SOURCE}"
 include(ExternalProject)
 set(_zip_prefix ${CMAKE_BINARY_DIR}/deps/libzip-build)
 set(_zip_lib ${_zip_prefix}/lib/libzip.a)
-# The same instrumentation as our own code (coverage for libFuzzer, ASan, UBSan).
-set(_zip_flags "-g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all")
+# The same instrumentation as our own code (coverage for libFuzzer, ASan, UBSan), plus whatever
+# the configuration adds (a coverage report build passes its profiling flags here).
+set(_zip_flags "${CMAKE_C_FLAGS} -g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all")
 ExternalProject_Add(libzip_fuzz
   SOURCE_DIR ${LAMPLIGHT_LIBZIP_SOURCE}
   BINARY_DIR ${_zip_prefix}/obj
