@@ -361,8 +361,28 @@ bool Autoplay::OnPray() {
 }
 
 bool Autoplay::OnTheWay() {
-    // A look at the path, then back.
+    // A look at the path, a station opened (a locked one only tells when it opens), then back.
     if (tries_["look"]++ < 2) return true;
+    if (tries_["station"]++ < 1) {
+        engine::GameObject* view = ui::FindUIPath("TheWayPanel/safe/sr");
+        engine::GameObject* list = ui::FindUIPath("TheWayPanel/safe/sr/lg");
+        if (view && list) {
+            // Only a card inside the list's window can be tapped.
+            const auto& vr = view->Rect();
+            const engine::Rect window = engine::Rect::FromMinMax(vr.LocalToWorld(vr.LocalRect().Min()), vr.LocalToWorld(vr.LocalRect().Max()));
+            std::vector<engine::Vec2> shown;
+            for (const auto& card : list->Children()) {
+                engine::GameObject* btn = card->ActiveInHierarchy() ? card->Find("btn") : nullptr;
+                if (!btn) continue;
+                const engine::Vec2 at = btn->Rect().LocalToWorld(btn->Rect().LocalRect().Center());
+                if (window.Contains(at)) shown.push_back(at);
+            }
+            if (!shown.empty()) {
+                engine::EventSystem::Current().Tap(shown[Pick(0, static_cast<int>(shown.size()) - 1)], 0);
+                return true;
+            }
+        }
+    }
     return TapPath("TheWayPanel/safe/btnBack");
 }
 

@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     int code = app.Run();
     // The frame budget ran out before the levels were played.
     if (autoplay && !autoplay->Finished()) {
-        std::fprintf(stderr, "lamplight: --autoplay: stopped by --frames after %zu levels\n", autoplay->Levels().size());
+        std::fprintf(stderr, "lamplight: --autoplay: the run ended before its levels were played (%zu played)\n", autoplay->Levels().size());
         if (code == 0) code = 1;
     }
     if (autoplay && !autoplay->Failure().empty()) std::fprintf(stderr, "lamplight: --autoplay: %s\n", autoplay->Failure().c_str());

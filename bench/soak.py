@@ -10,7 +10,7 @@ loading screens), and whether a sanitizer reported or an error was logged, besid
     of level 100, no frame over 16.7 ms of CPU, 1,000 release levels in under 10 minutes.
 
     cmake --preset release && cmake --build --preset release -j 4     # and/or the asan preset
-    bench/soak.py [--release N] [--asan N] [--seed S]                  # N = 0 skips that run
+    bench/soak.py [--release N] [--asan N] [--seed S] [--size WxH]     # N = 0 skips that run
 
 It reports figures; it does not fail a build. Exit 1 only when a run itself failed.
 """
@@ -31,7 +31,7 @@ SUMMARY = re.compile(r"^autoplay: (\d+) levels \((\d+) won, (\d+) lost\), game t
                      r"peak RSS ([0-9.]+) MB$")
 
 
-def run(preset, levels, seed):
+def run(preset, levels, seed, size):
     game = os.path.join(ROOT, "build", preset, "bin", "lamplight")
     if not os.path.exists(game):
         print(f"{preset}: {game} is not built; skipped")
@@ -39,7 +39,7 @@ def run(preset, levels, seed):
     data = tempfile.mkdtemp(prefix=f"lamplight-soak-{preset}-")
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
                ASAN_OPTIONS="halt_on_error=1:detect_leaks=1", UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1")
-    cmd = [game, "--headless", "--autoplay", str(levels), "--seed", str(seed), "--data-dir", data]
+    cmd = [game, "--headless", "--size", size, "--autoplay", str(levels), "--seed", str(seed), "--data-dir", data]
     if preset == "release":
         cmd += ["--env", "Release"]
     start = time.perf_counter()
@@ -51,7 +51,7 @@ def run(preset, levels, seed):
     summary = next((m for m in (SUMMARY.match(l) for l in lines) if m), None)
     sanitizer = [l for l in done.stderr.splitlines() if "Sanitizer" in l or "runtime error:" in l]
     errors = [l for l in (done.stdout + done.stderr).splitlines() if l.startswith("[error]") or "error logged" in l]
-    print(f"== {preset}: {levels} levels, seed {seed}: exit {done.returncode}, wall {wall:.1f} s")
+    print(f"== {preset}: {levels} levels, seed {seed}, {size}: exit {done.returncode}, wall {wall:.1f} s")
     if summary:
         n, won, lost, game_s, _, frames, mean, mx, slow, peak = summary.groups()
         print(f"   {n} levels ({won} won, {lost} lost), {game_s} s of game time, {frames} frames")
@@ -82,12 +82,13 @@ def main():
     ap.add_argument("--release", type=int, default=1000)
     ap.add_argument("--asan", type=int, default=200)
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--size", default="540x960", help="the offscreen size (a smaller one draws faster)")
     args = ap.parse_args()
     ok = True
     if args.release:
-        ok = run("release", args.release, args.seed) and ok
+        ok = run("release", args.release, args.seed, args.size) and ok
     if args.asan:
-        ok = run("asan", args.asan, args.seed) and ok
+        ok = run("asan", args.asan, args.seed, args.size) and ok
     sys.exit(0 if ok else 1)
 
 

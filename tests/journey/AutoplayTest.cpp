@@ -89,22 +89,24 @@ TEST_F(AutoplayTest, ItPlaysLevelsOneAfterAnotherThroughTheScreensAndPrintsALine
     EXPECT_TRUE(std::regex_search(text, std::regex("autoplay: 3 levels \\(3 won, 0 lost\\)"))) << text;
 }
 
-TEST_F(AutoplayTest, NeverAnsweringRightItRevivesAndLosesEveryLevel) {
+TEST_F(AutoplayTest, NeverAnsweringRightItRevivesLosesAndPlaysALostLevelAgain) {
     BootSmall(Small());
     const int gems = Bag::Instance().Get(2);
     app::Autoplay::Options o;
-    o.levels = 2;
+    o.levels = 3;
     o.seed = 3;
-    o.accuracy = 0;
+    o.accuracy = 0;  // a right answer only when no wrong option is left
     app::Autoplay play(o, out);
     Play(play);
     ASSERT_TRUE(play.Failure().empty()) << play.Failure() << "\n" << Output();
-    ASSERT_EQ(play.Levels().size(), 2u);
+    ASSERT_EQ(play.Levels().size(), 3u);
+    int won = 0, expected = 1;
     for (const auto& l : play.Levels()) {
-        EXPECT_FALSE(l.won);
-        EXPECT_EQ(l.number, 1) << "a lost level is played again";
+        EXPECT_EQ(l.number, expected) << "a lost level is played again, a won one leads to the next";
+        won += l.won ? 1 : 0;
+        expected = l.won ? l.number + 1 : l.number;
     }
-    EXPECT_EQ(Role::Instance().CurLv(), 1);
+    EXPECT_EQ(Role::Instance().CurLv(), 1 + won);
     EXPECT_LT(Bag::Instance().Get(2), gems) << "gems went into revives";
     EXPECT_FALSE(Role::Instance().HaveHeart()) << "the heart went first";
 }

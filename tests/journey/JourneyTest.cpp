@@ -182,4 +182,47 @@ TEST_F(JourneyTest, RevivesGoHeartThenGemsAndWithTooFewGemsTheOfferOfGemsOpens) 
     EXPECT_TRUE(PanelOpen("RebirthDiamondPanel")) << "the revive is still offered";
 }
 
+TEST_F(JourneyTest, ThreeLevelsOnPrayerOpensAtLevelFourAPieceIsPlayedAndTheWayIsLookedAt) {
+    Boot(At(kDayOne));
+    ASSERT_TRUE(WaitForPanel("BattlePanel"));
+    ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
+    for (int lv = 1; lv <= 3; ++lv) {
+        SCOPED_TRACE(lv);
+        WinLevelByTaps();
+        CollectReward();
+        ASSERT_TRUE(Tap("EndPanel/safe/nodeEnd/nodeBtnSuccess/btnNext"));
+        ASSERT_TRUE(WaitForNoPanel("EndPanel"));
+        ASSERT_TRUE(WaitForPanel("BattlePanel"));
+        if (PanelOpen("RatePanel")) {
+            ASSERT_TRUE(Tap("RatePanel/imgPanel/btnClose"));
+        }
+    }
+    EXPECT_EQ(TextAt("BattlePanel/txtLv"), "LEVEL 4");
+    // Level 4 points at the prayer button first; only it can be pressed.
+    ASSERT_TRUE(WaitForPanel("CommonGuidePanel"));
+    ASSERT_TRUE(InputLive());
+    ASSERT_TRUE(Tap("CommonGuidePanel/btnPray"));
+    ASSERT_TRUE(WaitForPanel("PrayPanel"));
+    ASSERT_TRUE(InputLive());
+    const int piece = Role::Instance().PrayId(), gems = Bag::Instance().Get(2);
+    ASSERT_TRUE(Tap("PrayPanel/safe/nodeCollect/btnPlay"));
+    ASSERT_TRUE(WaitForPanel("QuizPanel"));
+    ASSERT_TRUE(InputLive());
+    Answer(true);
+    ASSERT_TRUE(WaitForNoPanel("QuizPanel", 15));
+    EXPECT_EQ(Role::Instance().PrayId(), piece + 1) << "the piece is filled in";
+    EXPECT_EQ(Bag::Instance().Get(2), gems + 10) << "a piece pays ten gems";
+    ASSERT_TRUE(InputLive());
+    ASSERT_TRUE(Tap("PrayPanel/safe/btnBack"));
+    ASSERT_TRUE(WaitForNoPanel("PrayPanel"));
+    ASSERT_TRUE(InputLive());
+
+    ASSERT_TRUE(Tap("BattlePanel/safe/nodeMain/btnTheWay"));
+    ASSERT_TRUE(WaitForPanel("TheWayPanel"));
+    ASSERT_TRUE(InputLive());
+    ASSERT_TRUE(Tap("TheWayPanel/safe/btnBack"));
+    ASSERT_TRUE(WaitForNoPanel("TheWayPanel"));
+    EXPECT_TRUE(Shown("BattlePanel/safe/nodeMain/btnPlay")) << "back on the level screen";
+}
+
 }  // namespace
