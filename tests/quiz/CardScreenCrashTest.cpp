@@ -93,8 +93,8 @@ ChildRun RunChild(const fs::path& dir, const char* mode, double killAfter) {
 }
 
 // What the start after `run` may hold: the level it won (or, killed before the win was saved,
-// the same level unpaid), its box coins and 100 faith at x1, or at the card's multiplier where
-// the claim had paid them. Nothing may stay owed.
+// the same level unpaid), its box coins and 100 faith at x1, or at the card's multiplier once
+// the card was claimed (the claim writes it into what is owed). Nothing may stay owed.
 void ExpectPaidOnce(const ChildRun& run, const State& next, const std::string& where) {
     SCOPED_TRACE(where);
     const State& before = run.start;
@@ -106,8 +106,8 @@ void ExpectPaidOnce(const ChildRun& run, const State& next, const std::string& w
         coins.insert(before.coins + run.box * run.picked);
         faith.insert(before.faith + 100 * run.picked);
     }
-    if (run.steps.count("coins")) coins = {before.coins + run.box * run.picked};
-    if (run.steps.count("faith")) faith = {before.faith + 100 * run.picked};
+    if (run.steps.count("claimed") || run.steps.count("coins")) coins = {before.coins + run.box * run.picked};
+    if (run.steps.count("claimed") || run.steps.count("faith")) faith = {before.faith + 100 * run.picked};
     EXPECT_TRUE(coins.count(next.coins)) << next << " after " << before << ", box " << run.box << " x" << run.picked;
     EXPECT_TRUE(faith.count(next.faith)) << next << " after " << before << " x" << run.picked;
 }

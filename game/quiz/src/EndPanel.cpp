@@ -349,6 +349,8 @@ void EndPanel::Claim(int m) {
     if (claimed_) return;  // a second tap, or a late ad, pays nothing more
     claimed_ = true;
     claimedMult_ = m;
+    // From here a closed game still pays the card's multiple.
+    PendingLevelReward::Claim(m);
     LogMgr::PopClick(LogTypes::kClickClaim);
     if (nodeCards) nodeCards->Hide();
     auto* p = param<Params>();

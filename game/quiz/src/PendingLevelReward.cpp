@@ -13,6 +13,12 @@ void PendingLevelReward::Record(int lv, int gold, int faith, bool gift) {
                 {kGift, (gift ? 1 : 0) - bag.Get(kGift)}});
 }
 
+void PendingLevelReward::Claim(int multiplier) {
+    Bag& bag = Bag::Instance();
+    if (multiplier <= 1 || !Owed()) return;
+    bag.Change({{kGold, bag.Get(kGold) * (multiplier - 1)}, {kFaith, bag.Get(kFaith) * (multiplier - 1)}});
+}
+
 void PendingLevelReward::PayGold(int amount) {
     Bag& bag = Bag::Instance();
     bag.Change({{static_cast<int>(common::AppUtil::ItemId::Gold), amount}, {kGold, -bag.Get(kGold)}});

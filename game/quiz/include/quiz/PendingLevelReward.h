@@ -2,8 +2,9 @@
 // A won level's rewards are paid on the result screen, some time after the win is saved. So
 // that closing the game on that screen loses nothing, the win records what it still owes in the
 // bag itself (under ids no item uses); each payment moves an amount from the owed entry to the
-// item in one bag write, so a reward is paid exactly once whenever the process dies. What is
-// still owed at the next start is paid then, at x1.
+// item in one bag write, so a reward is paid exactly once whenever the process dies. The card's
+// multiplier is written into the owed amounts the moment it is claimed; what is still owed at the
+// next start is paid then as it stands (x1 before a claim).
 #include <string>
 
 namespace quiz {
@@ -18,6 +19,8 @@ public:
 
     // Recorded by the win, before the level is raised.
     static void Record(int lv, int gold, int faith, bool gift);
+    // The card is claimed: what is still owed becomes `multiplier` times as much, in one write.
+    static void Claim(int multiplier);
     // Pays `amount` of coins or faith and clears what was owed of it, in one write.
     static void PayGold(int amount);
     static void PayFaith(int amount);
