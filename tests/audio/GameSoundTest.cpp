@@ -33,8 +33,8 @@ TEST_F(GameSoundTest, MusicPlaysAtTheStoredVolumeAndAnAnswerTapClicks) {
     BootOptions options;
     options.width = 270;  // a small frame: every frame is drawn
     options.height = 480;
+    options.audioOut = "kept.wav";
     Boot(options);
-    SoundMgr::SetAudioOut("kept.wav");
     ASSERT_TRUE(WaitForPanel("QuizPanel", 15));  // the very first start goes straight to a level
     ASSERT_TRUE(WaitUntil([] { return SoundMgr::IsBgmPlaying(); }, 3));
     EXPECT_EQ(SoundMgr::CurrentBgmId(), "bgm1");

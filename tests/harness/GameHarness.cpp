@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRuntime.h"
 #include "frame/GameManager.h"
+#include "audio/SoundMgr.h"
 #include "ui/UIMgr.h"
 #include "ui/UIScript.h"
 
@@ -71,6 +72,8 @@ void GameTest::BootHere() {
     // What App::Run does around each frame: a cleared target before anything is drawn.
     ctx_->Frame().Add(engine::FramePhase::Draw, [this] { app_->GetDisplay().Clear(18, 28, 58); }, -1000000);
 
+    // As main does: the sound is kept only when asked before the game starts its mixer.
+    if (!options_.audioOut.empty()) SoundMgr::SetAudioOut(options_.audioOut);
     app::Game::Setup setup;
     setup.settings = {options_.env, options_.editor ? 0 : 1, options_.editor};
     setup.app = app_.get();

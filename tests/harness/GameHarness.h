@@ -40,6 +40,7 @@ protected:
         std::string packageDir;             // another built package (empty: the build's)
         std::string tablesDir;              // another table folder (empty: the build's)
         int width = 540, height = 960;      // the offscreen display
+        std::string audioOut;               // keep the mixed sound (as --audio-out): a mixer runs
         // Runs after the services are made and before the chain starts: installs openers of
         // test screens, test doubles of platform services, a seed for the random source.
         std::function<void()> beforeChain;

@@ -121,7 +121,12 @@ void MixerOutput::AdvanceTo(double seconds) {
     const auto target = static_cast<std::int64_t>(std::llround(seconds * kRate));
     if (produced_.load() >= target) return;
     target_ = target;
+    // A mix already under way may have read the old target and be about to hold the device;
+    // taking the device's lock waits for it, so the release below always comes after that hold
+    // (else the device stays held short of the target and this wait never ends).
+    SDL_LockAudioDevice(device_);
     SDL_PauseAudioDevice(device_, 0);
+    SDL_UnlockAudioDevice(device_);
     std::unique_lock<std::mutex> lock(mutex_);
     mixed_.wait(lock, [&] { return produced_.load() >= target; });
 }

@@ -297,7 +297,11 @@ void SoundMgr::Initialize() {
     const bool window = app && !app->Options().headless;
     const bool capture = !s.audioOutPath.empty();
     std::string error;
-    const auto kind = s.output.Open(window && !capture, capture, error);
+    // Headless with no WAV to write, nobody hears the mix: a mixer stepped in lock-step with the
+    // game's clock would only make every frame wait for the audio thread (most of a fast run's
+    // time), so none is opened and the game runs muted.
+    auto kind = audio::MixerOutput::Kind::None;
+    if (window || capture) kind = s.output.Open(window && !capture, capture, error);
     if (kind == audio::MixerOutput::Kind::None || (kind == audio::MixerOutput::Kind::Stepped && !capture)) {
         engine::Log::Warning(error.empty() ? "no audio device: the game runs muted"
                                            : "no audio device (" + error + "): the game runs muted");
@@ -347,7 +351,10 @@ void SoundMgr::PlayBgm(const std::string& id) {
         [request, path, id](std::shared_ptr<const engine::Bytes> bytes) {
             SoundState& st = State();
             if (request != st.bgmRequest) return;  // replaced or stopped meanwhile
-            if (!MixerOpen()) return;
+            if (!MixerOpen()) {
+                st.bgmId = id;  // muted: the game's music is still this one
+                return;
+            }
             Mix_Music* next = bytes && !bytes->empty()
                                   ? Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1)
                                   : nullptr;

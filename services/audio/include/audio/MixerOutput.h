@@ -1,11 +1,11 @@
 #pragma once
 // Where the mixer's sound goes. On a desktop with a sound card it is the system's audio device.
-// Without one (headless runs, tests, a machine without sound) the mixer still runs, on SDL's
-// disk driver writing to nowhere, and is stepped in lock-step with the game's clock: it mixes
+// Without one (a window on a machine without sound, or a headless run that keeps its output)
+// the mixer still runs, on SDL's disk driver writing to nowhere, and is stepped in lock-step with the game's clock: it mixes
 // exactly as much sound as the frames have advanced, so clips end, loop and overlap on the
 // game's (possibly virtual) time. In that mode the mixed output can be kept and written to a
 // WAV file (--audio-out), which is how a scripted run can be listened to and how tests check
-// what played.
+// what played. (A headless run that keeps nothing opens no mixer at all: SoundMgr.)
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
