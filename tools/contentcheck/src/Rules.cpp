@@ -155,9 +155,23 @@ void CheckQuizItems(const std::vector<QuizItem>& items, Report& report) {
     }
 }
 
+// The book of the first passage a Describe names ("Psalm" and "Psalms" are one); empty when none.
+static std::string FirstBook(const std::optional<std::string>& describe) {
+    std::smatch m;
+    if (!describe || !std::regex_search(*describe, m, PassagePattern())) return "";
+    std::string book = m.str(0).substr(0, m.str(0).rfind(' '));
+    return book == "Psalm" ? "Psalms" : book;
+}
+
 void CheckNeighbours(const std::vector<QuizItem>& items, Report& report, size_t window) {
     // Names that stand in most questions; their mention hints nothing.
     static const std::set<std::string> everywhere{"god", "jesus", "the lord"};
+    for (size_t i = 1; i < items.size(); ++i) {
+        const std::string book = FirstBook(items[i].describe);
+        if (!book.empty() && book == FirstBook(items[i - 1].describe)) {
+            report.Fail(items[i].where, "from the same book (" + book + ") as " + items[i - 1].where + ", played just before");
+        }
+    }
     for (size_t i = 0; i < items.size(); ++i) {
         for (size_t j = i + 1; j < items.size() && j <= i + window; ++j) {
             if (!Trim(items[i].right).empty() && Lower(items[i].right) == Lower(items[j].right)) {

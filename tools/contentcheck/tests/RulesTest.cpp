@@ -129,6 +129,28 @@ TEST(NeighbourRules, CloseQuestionsMayNotShareOrNameAnAnswer) {
     EXPECT_EQ(report.Failures().size(), 4u) << all;
 }
 
+TEST(NeighbourRules, NeighboursComeFromDifferentBooks) {
+    auto cited = [](std::string where, std::string answer, std::string describe) {
+        QuizItem item = Item(std::move(where), "Which one?", std::move(answer), {"Other", "Another"});
+        item.describe = std::move(describe);
+        return item;
+    };
+    const std::vector<QuizItem> items{
+        cited("q1", "Abel", "Abel kept sheep. Genesis 4:2"),
+        cited("q2", "Caleb", "\"Give me this mountain\" Joshua 14:12 (KJV)"),
+        cited("q3", "Rahab", "Rahab hid the spies (Joshua 2:4), as Hebrews 11:31 recalls."),
+        cited("q4", "A harp", "David played. 1 Samuel 16:23"),
+        cited("q5", "Sheep", "Psalm 23:1 (KJV)"),
+        cited("q6", "Shepherd", "\"The LORD is my shepherd\" Psalms 23:1 (KJV)"),
+        cited("q7", "Solomon", "Song of Solomon 1:1 (KJV)"),
+    };
+    Report report;
+    CheckNeighbours(items, report, 0);
+    EXPECT_EQ(Messages(report),
+              "q3: from the same book (Joshua) as q2, played just before\n"
+              "q6: from the same book (Psalms) as q5, played just before\n");
+}
+
 TEST(NeighbourRules, AQuestionOfOneSetMayNotBeAskedInAnother) {
     const std::vector<QuizItem> level{Item("tbquestionconfig Id 1", "Who built the ark?", "Noah", {"Shem"})};
     const std::vector<QuizItem> prayer{Item("tbprayquestion Id 4", "who built the ARK", "Noah", {"Lot"}),
