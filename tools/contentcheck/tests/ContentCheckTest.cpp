@@ -127,7 +127,7 @@ protected:
             {"tbquestionconfig",
              "Id,Question,Pool,Right,Describe\n"
              "1,Who wept at the grave of Lazarus?,Jesus|Martha|Mary,Jesus,Jesus wept. John 11:35\n"
-             "2,In which village did Lazarus live?,Bethany|Jericho,Bethany,Lazarus was from Bethany. John 11:1\n"},
+             "2,In which town was Jesus born?,Bethlehem|Jericho,Bethlehem,Jesus was born in Bethlehem. Matthew 2:1\n"},
             {"tblevelconfig", "Id,QuizNum,BoxImgIdx,CardMulti,CardRate,Gold\n1,2,1,1|2,50|50,0\n"},
             {"tbprayquestion",
              "Id,Question,Pool,Right,UnlockLv\n1,Who prayed in the garden?,Jesus|Herod,Jesus,3\n"
@@ -175,7 +175,7 @@ TEST_F(CompiledTables, EachFaultIsNamedWithItsTableAndId) {
     sheets["tbquestionconfig"] =
         "Id,Question,Pool,Right,Describe\n"
         "1,Who wept at the grave of Lazarus?,Jesus|Martha|Mary,Peter,Jesus wept. John 11:35\n"
-        "2,In which village did Lazarus live?,Bethany|Jericho,Bethany,Lazarus was from Bethany. John 11:1\n";
+        "2,In which town was Jesus born?,Bethlehem|Jericho,Bethlehem,Jesus was born in Bethlehem. Matthew 2:1\n";
     sheets["tblevelconfig"] = "Id,QuizNum,BoxImgIdx,CardMulti,CardRate,Gold\n1,3,1,1|2,50|50,0\n";
     sheets["tbprayquestion"] =
         "Id,Question,Pool,Right,UnlockLv\n1,Who prayed in the garden?,Jesus|Herod,Jesus,5\n"
