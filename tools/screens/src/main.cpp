@@ -3,6 +3,10 @@
 // sheet with their names, for people reviewing the look.
 //
 //   build/<preset>/bin/screens --out sheet.png [--game build/<preset>/bin/lamplight] [--keep DIR]
+//                              [--size WxH]
+//
+// The tours play at 270 x 480 unless --size asks for another window; the sheet shows every
+// picture at 270 x 480 whatever the size, and --keep leaves the full-size pictures in DIR/shots.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -226,20 +230,20 @@ bool Run(const std::string& game, const std::vector<std::string>& args, std::str
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out, game, keep;
+    std::string out, game, keep, size = std::to_string(kW) + "x" + std::to_string(kH);
     const fs::path self = fs::absolute(argv[0]);
     game = (self.parent_path() / "lamplight").string();
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if ((a == "--out" || a == "--game" || a == "--keep") && i + 1 < argc) {
-            (a == "--out" ? out : a == "--game" ? game : keep) = argv[++i];
+        if ((a == "--out" || a == "--game" || a == "--keep" || a == "--size") && i + 1 < argc) {
+            (a == "--out" ? out : a == "--game" ? game : a == "--keep" ? keep : size) = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: screens --out SHEET.png [--game LAMPLIGHT] [--keep DIR]\n");
+            std::fprintf(stderr, "usage: screens --out SHEET.png [--game LAMPLIGHT] [--keep DIR] [--size WxH]\n");
             return 2;
         }
     }
     if (out.empty()) {
-        std::fprintf(stderr, "usage: screens --out SHEET.png [--game LAMPLIGHT] [--keep DIR]\n");
+        std::fprintf(stderr, "usage: screens --out SHEET.png [--game LAMPLIGHT] [--keep DIR] [--size WxH]\n");
         return 2;
     }
     const fs::path work = keep.empty() ? fs::temp_directory_path() / ("lamplight-screens-" + std::to_string(std::random_device{}()))
@@ -259,7 +263,7 @@ int main(int argc, char** argv) {
         const fs::path script = work / (std::string(t.name) + ".script");
         std::ofstream(script) << Expand(t.script, work / "shots", shots);
         std::string output;
-        const bool ok = Run(game, {"--headless", "--size", std::to_string(kW) + "x" + std::to_string(kH), "--data-dir", data.string(),
+        const bool ok = Run(game, {"--headless", "--size", size, "--data-dir", data.string(),
                                    "--now", t.now, "--script", script.string()},
                             output);
         if (!ok) {
