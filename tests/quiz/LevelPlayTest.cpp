@@ -2,7 +2,9 @@
 // and the level's end, driven by taps as a player would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "GameHarness.h"
@@ -177,6 +179,43 @@ TEST_F(LevelPlayTest, TheHintIsFreeOnTheFirstLevelsAndCostsFortyGemsFromLevelFou
     ASSERT_TRUE(Tap("QuizPanel/btnHint"));
     EXPECT_EQ(Bag::Instance().Get(2), gems - 40);
     ASSERT_TRUE(WaitUntil([&] { return VisibleOptions() == before - 1; }, 5));
+}
+
+// The options left after a hint or a revive stand together from the top of the column, with the
+// gap of their new count (30 for three, 50 for two), as a question dealt with that many would;
+// the first question's pointing hand goes along with the right option.
+TEST_F(LevelPlayTest, OptionsLeftAfterAHintOrAReviveCloseUpWithTheGapOfTheirCount) {
+    BootIntoLevel();
+    ASSERT_EQ(VisibleOptions(), 4);
+    auto posY = [&](int i) { return ui::UINode(*Find("QuizPanel/btnOption" + std::to_string(i))).GetPos().y; };
+    const float top = posY(1);  // dealt from the top of the column
+    const int right = Quiz()->RightIdx();
+    ASSERT_GT(right, 0);
+    ASSERT_TRUE(Find("QuizPanel/nodeGuideHand")->ActiveInHierarchy()) << "level 1 points at the first answer";
+    const float handFromRight = ui::UINode(*Find("QuizPanel/nodeGuideHand")).GetPos().y - posY(right);
+
+    // After the hint (three left), then after a wrong answer revived with the heart (two left).
+    for (int step = 0; step < 2; ++step) {
+        if (step == 0) {
+            ASSERT_TRUE(Tap("QuizPanel/btnHint"));
+        } else {
+            Answer(false);
+            ASSERT_TRUE(WaitForPanel("RebirthHeartPanel"));
+            ASSERT_TRUE(Tap("RebirthHeartPanel/btnUse"));
+        }
+        const int left = 3 - step;
+        ASSERT_TRUE(WaitUntil([&] { return VisibleOptions() == left; }, 5));
+        ASSERT_TRUE(InputLive());
+        std::vector<float> ys;
+        for (int i = 1; i <= 4; ++i)
+            if (Quiz()->OptionVisible(i)) ys.push_back(posY(i));
+        std::sort(ys.begin(), ys.end(), std::greater<float>());  // y up: the top first
+        ASSERT_EQ(static_cast<int>(ys.size()), left);
+        EXPECT_FLOAT_EQ(ys[0], top) << left << " options left";
+        for (size_t k = 1; k < ys.size(); ++k)
+            EXPECT_FLOAT_EQ(ys[k - 1] - ys[k], 150 + quiz::QuizPanel::OptionSpacing(left)) << left << " options left, gap " << k;
+        EXPECT_FLOAT_EQ(ui::UINode(*Find("QuizPanel/nodeGuideHand")).GetPos().y - posY(right), handFromRight) << left << " options left";
+    }
 }
 
 TEST_F(LevelPlayTest, WithTooFewGemsTheHintRemovesNothingAndTakesNothing) {

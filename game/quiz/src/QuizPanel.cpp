@@ -194,7 +194,7 @@ void QuizPanel::ShowQuestion() {
     if (rightIdx == 0)
         engine::Log::Error("题目没有与答案相同的选项 id=" + std::to_string(QuestionId()) + "，任何选项都算答对");
     if (lgOptions) {
-        lgOptions->SetSpacing(count == 2 ? 50.f : count == 3 ? 30.f : 20.f);
+        lgOptions->SetSpacing(OptionSpacing(count));
         ui::UIUtil::RefreshLayoutImmediately(*lgOptions);
         if (auto* lg = lgOptions->lg()) lg->SetEnabled(false);
     }
@@ -424,7 +424,7 @@ void QuizPanel::RemoveOption(int i) {
     seq->AppendCallback([this, i, hideHint] {
         if (btnOption[i]) btnOption[i]->Hide();
         if (hideHint && btnHint) btnHint->Hide();
-        UnlockInput("RemoveWrongOption");
+        CloseOptionGaps([this] { UnlockInput("RemoveWrongOption"); });
     });
 }
 
@@ -486,8 +486,48 @@ void QuizPanel::UseHint() {
     seq->AppendCallback([this, wrong, remove] {
         for (size_t k = 0; k < remove; ++k)
             if (btnOption[wrong[k]]) btnOption[wrong[k]]->Hide();
-        UnlockInput("UseHint");
+        CloseOptionGaps([this] { UnlockInput("UseHint"); });
     });
+}
+
+void QuizPanel::CloseOptionGaps(std::function<void()> done) {
+    auto* lg = lgOptions ? lgOptions->lg() : nullptr;
+    if (!lg) {
+        done();
+        return;
+    }
+    // Where the options shown would stand if the question had started with just them: the
+    // layout group lays them out once more, then the buttons go back and slide there.
+    float from[5] = {}, to[5] = {};
+    for (int j = 1; j <= 4; ++j)
+        if (OptionVisible(j)) from[j] = btnOption[j]->GetPos().y;
+    lgOptions->SetSpacing(OptionSpacing(VisibleOptionCount()));
+    lg->SetEnabled(true);
+    ui::UIUtil::RefreshLayoutImmediately(*lgOptions);
+    lg->SetEnabled(false);
+    auto seq = Sequence();
+    bool moved = false;
+    for (int j = 1; j <= 4; ++j) {
+        if (!OptionVisible(j)) continue;
+        to[j] = btnOption[j]->GetPos().y;
+        btnOption[j]->PosY(from[j]);
+        if (to[j] == from[j]) continue;
+        moved = true;
+        auto slide = TwnMoveY(*btnOption[j], to[j], kOptionSlideSeconds);
+        slide->SetEase(engine::tween::Ease::OutQuad);
+        seq->Join(slide);
+    }
+    // The level-one hand points at the right option and goes with it.
+    if (rightIdx > 0 && nodeGuideHand && nodeGuideHand->GetActive() && OptionVisible(rightIdx) && to[rightIdx] != from[rightIdx]) {
+        auto follow = TwnMoveY(*nodeGuideHand, nodeGuideHand->GetPos().y + to[rightIdx] - from[rightIdx], kOptionSlideSeconds);
+        follow->SetEase(engine::tween::Ease::OutQuad);
+        seq->Join(follow);
+    }
+    if (!moved) {
+        done();
+        return;
+    }
+    seq->AppendCallback(std::move(done));
 }
 
 LAMPLIGHT_CHECK_BINDINGS(QuizPanel);

@@ -1,6 +1,7 @@
 #pragma once
 // One multiple-choice question: shown, answered, judged, hinted, revived, and reported back to
 // the screen that opened it (the level screen, or the prayer screen in prayer mode).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ public:
     std::string OptionText(int i) const;
     bool OptionVisible(int i) const;
 
+    // The gap between two options for `count` options shown.
+    static float OptionSpacing(int count) { return count == 2 ? 50.f : count == 3 ? 30.f : 20.f; }
     // The option whose text is the answer, ignoring case and surrounding spaces; 0 when none.
     static int FindRightOption(const std::vector<std::string>& shown, const std::string& right);
 
@@ -58,6 +61,9 @@ private:
     void UseHint();
     void ShowInsightButton();
     int VisibleOptionCount() const;
+    // Slides the options still shown together (a removed one leaves no hole), then runs `done`.
+    void CloseOptionGaps(std::function<void()> done);
+    static constexpr float kOptionSlideSeconds = 0.3f;
     std::vector<int> VisibleWrongOptions() const;
     bool IsNormal() const { return QuestionType() == QuizType::Normal; }
 
