@@ -143,7 +143,7 @@ TEST_F(PrayTest, APassedPiecePaysTenGemsMovesOnAndSurvivesAKilledAnimation) {
     OpenFromMain();
     EXPECT_TRUE(TrackedType("pop_show", "祈祷界面"));
     EXPECT_EQ(TextAt("PrayPanel/safe/nodeCollect/btnPlay/txtPlay"), "PLAY");
-    EXPECT_EQ(TextAt("PrayPanel/safe/nodeCollect/txtTLv"), "Next piece unlocks at Level 4");
+    EXPECT_FALSE(Active("PrayPanel/safe/nodeCollect/txtTLv")) << "pieces 1 and 2 are both open at level 10";
     EXPECT_EQ(TextAt(Item(1) + "/txtLvNum"), "4");
     EXPECT_EQ(TextAt(Item(2) + "/txtLvNum"), "8");
     EXPECT_TRUE(Active(Item(1) + "/imgArrow"));
@@ -175,7 +175,7 @@ TEST_F(PrayTest, APassedPiecePaysTenGemsMovesOnAndSurvivesAKilledAnimation) {
     EXPECT_FALSE(Active(Item(1) + "/txtLvNum"));
     EXPECT_TRUE(Active(Item(2) + "/imgArrow")) << "the marker is over piece 2";
     EXPECT_EQ(TextAt(Item(2) + "/txtLvNum"), "8");
-    EXPECT_EQ(TextAt("PrayPanel/safe/nodeCollect/txtTLv"), "Next piece unlocks at Level 8");
+    EXPECT_EQ(TextAt("PrayPanel/safe/nodeCollect/txtTLv"), "Next piece unlocks at Level 12") << "piece 2 is open: piece 3 is next";
 }
 
 TEST_F(PrayTest, TheMarkerSlidesToTheNextPieceWhenThePassAnimationEnds) {
@@ -227,6 +227,35 @@ TEST_F(PrayTest, ALockedPieceReadsKeepGoingAndPlaySendsThePlayerBack) {
     EXPECT_TRUE(TrackedType("pop_click", "home"));
     EXPECT_TRUE(Active("MainPanel/safe")) << "back on the screen it was opened from";
     EXPECT_EQ(Role::Instance().PrayId(), 2);
+}
+
+// The unlock line names a level still ahead: the current piece's while it is shut, the next
+// piece's once the current one can be played, and nothing when no piece is waiting for a level.
+TEST_F(PrayTest, TheUnlockLineNamesOnlyALevelThePlayerHasNotReached) {
+    struct Case {
+        int lv, prayId;
+        const char* play;
+        const char* line;  // null: the line is hidden
+    } cases[] = {
+        {4, 1, "PLAY", "Next piece unlocks at Level 8"},         // piece 1 opens at 4, piece 2 at 8
+        {7, 2, "KEEP GOING", "Next piece unlocks at Level 8"},
+        {8, 2, "PLAY", "Next piece unlocks at Level 12"},
+        {40, 2, "PLAY", nullptr},                                 // piece 3 is open too
+        {500, 30, "PLAY", nullptr},                               // the last piece: none after it
+    };
+    BootAt(1, 1);
+    for (const Case& c : cases) {
+        ui::UIMgr::ClearAll();
+        Frames(2);
+        Role::Instance().SetCurLv(c.lv);
+        Role::Instance().SetPrayId(c.prayId);
+        OpenFromMain();
+        const std::string at = "level " + std::to_string(c.lv) + ", piece " + std::to_string(c.prayId);
+        EXPECT_EQ(TextAt("PrayPanel/safe/nodeCollect/btnPlay/txtPlay"), c.play) << at;
+        EXPECT_EQ(Active("PrayPanel/safe/nodeCollect/txtTLv"), c.line != nullptr) << at;
+        if (c.line) EXPECT_EQ(TextAt("PrayPanel/safe/nodeCollect/txtTLv"), c.line) << at;
+        Shot("unlock-line-" + std::to_string(c.lv) + "-" + std::to_string(c.prayId));
+    }
 }
 
 TEST_F(PrayTest, FromTheLevelScreenPrayerOpensAndGoesBackThere) {

@@ -161,9 +161,16 @@ void PrayPanel::RefreshPlayText() {
         if (txtPlay) txtPlay->SetText(common::Lan("pray_keepGoing"));
         return;
     }
-    const bool locked = Role::Instance().CurLv() < row->UnlockLv;
+    const int lv = Role::Instance().CurLv();
+    const bool locked = lv < row->UnlockLv;
     if (txtPlay) txtPlay->SetText(common::Lan(locked ? "pray_keepGoing" : "pray_play"));
-    if (txtTLv) txtTLv->SetText(WithNumber(common::Lan("pray_nextUnlock"), row->UnlockLv));
+    if (!txtTLv) return;
+    // The line tells when a piece still shut opens: this one, or once it can be played the one
+    // after it. It never names a level the player has already reached.
+    const cfg::PrayQuestion* waiting = locked ? row : Row(p + 1);
+    const bool show = waiting && lv < waiting->UnlockLv;
+    txtTLv->SetActive(show);
+    if (show) txtTLv->SetText(WithNumber(common::Lan("pray_nextUnlock"), waiting->UnlockLv));
 }
 
 void PrayPanel::OnPlay() {
