@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <ctime>
 
 #include "common/Openers.h"
 #include "debug/MemoryStats.h"
@@ -34,6 +35,13 @@ const std::string kCards = "EndPanel/safe/nodeChooseCard/nodeCards/nodeCard";
 
 std::int64_t NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// This thread's CPU time: a frame's cost without the waits (disk, other processes).
+std::int64_t ThreadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 double Mb(std::size_t bytes) { return static_cast<double>(bytes) / 1048576.0; }
@@ -99,7 +107,10 @@ void Autoplay::Skip(const std::string& what) {
     std::fflush(out_);
 }
 
-void Autoplay::OnFrameStart() { frameStartNs_ = NowNs(); }
+void Autoplay::OnFrameStart() {
+    frameStartNs_ = NowNs();
+    frameStartCpuNs_ = ThreadCpuNs();
+}
 
 void Autoplay::OnFrameEnd() {
     if (finished_) return;
@@ -108,10 +119,12 @@ void Autoplay::OnFrameEnd() {
 
     // The frame's CPU time, loading screens left out.
     if (frameStartNs_ && !ui::UIMgr::GetPanelByName("FirstLoadingPanel") && !ui::UIMgr::GetPanelByName("CommonLoadingPanel")) {
-        const double ms = static_cast<double>(NowNs() - frameStartNs_) / 1e6;
+        const double ms = static_cast<double>(ThreadCpuNs() - frameStartCpuNs_) / 1e6;
+        const double wallMs = static_cast<double>(NowNs() - frameStartNs_) / 1e6;
         for (FrameStats* s : {&levelFrames_, &allFrames_}) {
             s->sumMs += ms;
             s->maxMs = std::max(s->maxMs, ms);
+            s->maxWallMs = std::max(s->maxWallMs, wallMs);
             ++s->frames;
             if (ms > kSlowFrameMs) ++s->slow;
         }
@@ -131,8 +144,17 @@ void Autoplay::OnFrameEnd() {
     if (signature != signature_) {
         signature_ = signature;
         sameFor_ = 0;
+        recentScreens_.push_back(signature);
+        if (recentScreens_.size() > 12) recentScreens_.erase(recentScreens_.begin());
     } else if ((sameFor_ += dt) >= options_.stuckSeconds) {
         Fail("stuck: nothing changed for " + Fixed(options_.stuckSeconds, 0) + " s of game time on " + signature);
+        return;
+    }
+    // Screens that keep changing without a level ever ending are stuck too (a loop of dialogs).
+    if ((sinceLevel_ += dt) >= options_.noLevelSeconds) {
+        std::string seen;
+        for (const std::string& s : recentScreens_) seen += "\n  " + s;
+        Fail("stuck: no level ended for " + Fixed(options_.noLevelSeconds, 0) + " s of game time; the last screens:" + seen);
         return;
     }
 
@@ -170,7 +192,7 @@ std::string Autoplay::Summary() const {
            std::to_string(levels_.size() - won) + " lost), game time " + Fixed(gameSeconds_, 0) + " s, wall " +
            Fixed(wall, 1) + " s, frames " + std::to_string(allFrames_.frames) + ", frame CPU " + Fixed(mean, 2) +
            " ms mean, " + Fixed(allFrames_.maxMs, 2) + " ms max, " + std::to_string(allFrames_.slow) +
-           " over 16.7 ms, peak RSS " + Fixed(Mb(debug::MemoryStats::PeakResidentBytes())) + " MB";
+           " over 16.7 ms (wall " + Fixed(allFrames_.maxWallMs, 1) + " ms max), peak RSS " + Fixed(Mb(debug::MemoryStats::PeakResidentBytes())) + " MB";
 }
 
 void Autoplay::WatchLevels() {
@@ -200,12 +222,14 @@ void Autoplay::WatchLevels() {
     l.residentMb = Mb(memory.residentBytes);
     l.textureMb = Mb(memory.textureBytes);
     l.heapMb = Mb(memory.heapBytes);
+    l.maxWallMs = levelFrames_.maxWallMs;
     levelFrames_ = {};
+    sinceLevel_ = 0;
     levels_.push_back(l);
     ++levelsSinceDay_;
-    std::fprintf(out_, "level %d %s: coins %d, gems %d, faith %d, frame %s ms mean, %s ms max, rss %s MB (textures %s, heap %s)\n",
+    std::fprintf(out_, "level %d %s: coins %d, gems %d, faith %d, frame CPU %s ms mean, %s ms max (wall %s ms max), rss %s MB (textures %s, heap %s)\n",
                  l.number, l.won ? "won" : "lost", l.coins, l.gems, l.faith, Fixed(l.meanFrameMs, 2).c_str(),
-                 Fixed(l.maxFrameMs, 2).c_str(), Fixed(l.residentMb).c_str(), Fixed(l.textureMb).c_str(), Fixed(l.heapMb).c_str());
+                 Fixed(l.maxFrameMs, 2).c_str(), Fixed(l.maxWallMs, 1).c_str(), Fixed(l.residentMb).c_str(), Fixed(l.textureMb).c_str(), Fixed(l.heapMb).c_str());
     std::fflush(out_);
     if (static_cast<int>(levels_.size()) >= options_.levels) Finish();
 }

@@ -34,6 +34,7 @@ public:
         std::uint32_t seed = 1;
         double accuracy = 0.8;     // the chance of a right answer
         double stuckSeconds = 30;  // game time without a change of the open panels
+        double noLevelSeconds = 900;  // game time without a level ending (panels may still change)
         int daysEvery = 6;         // levels between two jumps of the clock by a day
     };
     // One finished level.
@@ -41,7 +42,8 @@ public:
         int number = 0;
         bool won = false;
         int coins = 0, gems = 0, faith = 0;
-        double meanFrameMs = 0, maxFrameMs = 0;
+        double meanFrameMs = 0, maxFrameMs = 0;  // the main thread's CPU time per frame
+        double maxWallMs = 0;                    // the longest frame by the wall clock (disk waits too)
         int frames = 0, slowFrames = 0;  // frames over 16.7 ms of CPU (loading screens left out)
         double residentMb = 0, textureMb = 0, heapMb = 0;
     };
@@ -64,7 +66,7 @@ public:
 
 private:
     struct FrameStats {
-        double sumMs = 0, maxMs = 0;
+        double sumMs = 0, maxMs = 0, maxWallMs = 0;
         int frames = 0, slow = 0;
     };
     void OnFrameStart();
@@ -114,9 +116,11 @@ private:
     // The panel set on screen and how long it has stayed the same.
     std::string signature_;
     double sameFor_ = 0;
+    double sinceLevel_ = 0;                   // game time since the last level ended
+    std::vector<std::string> recentScreens_;  // the last panel sets, for a report when stuck
     double thinkIn_ = 0;
     double gameSeconds_ = 0;
-    std::int64_t frameStartNs_ = 0;
+    std::int64_t frameStartNs_ = 0, frameStartCpuNs_ = 0;
     FrameStats levelFrames_, allFrames_;
     double startWallSeconds_ = 0;
     std::size_t peakResident_ = 0;

@@ -24,10 +24,10 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-LEVEL = re.compile(r"^level (\d+) (won|lost): coins (\d+), gems (\d+), faith (\d+), frame ([0-9.]+) ms mean, "
-                   r"([0-9.]+) ms max, rss ([0-9.]+) MB \(textures ([0-9.]+), heap ([0-9.]+)\)$")
+LEVEL = re.compile(r"^level (\d+) (won|lost): coins (\d+), gems (\d+), faith (\d+), frame CPU ([0-9.]+) ms mean, "
+                   r"([0-9.]+) ms max \(wall ([0-9.]+) ms max\), rss ([0-9.]+) MB \(textures ([0-9.]+), heap ([0-9.]+)\)$")
 SUMMARY = re.compile(r"^autoplay: (\d+) levels \((\d+) won, (\d+) lost\), game time (\d+) s, wall ([0-9.]+) s, "
-                     r"frames (\d+), frame CPU ([0-9.]+) ms mean, ([0-9.]+) ms max, (\d+) over 16.7 ms, "
+                     r"frames (\d+), frame CPU ([0-9.]+) ms mean, ([0-9.]+) ms max, (\d+) over 16.7 ms \(wall ([0-9.]+) ms max\), "
                      r"peak RSS ([0-9.]+) MB$")
 
 
@@ -53,13 +53,13 @@ def run(preset, levels, seed, size):
     errors = [l for l in (done.stdout + done.stderr).splitlines() if l.startswith("[error]") or "error logged" in l]
     print(f"== {preset}: {levels} levels, seed {seed}, {size}: exit {done.returncode}, wall {wall:.1f} s")
     if summary:
-        n, won, lost, game_s, _, frames, mean, mx, slow, peak = summary.groups()
+        n, won, lost, game_s, _, frames, mean, mx, slow, wall_mx, peak = summary.groups()
         print(f"   {n} levels ({won} won, {lost} lost), {game_s} s of game time, {frames} frames")
         print(f"   frame CPU {mean} ms mean, {mx} ms max, {slow} frames over 16.7 ms "
-              f"(aim: none)")
+              f"(aim: none); longest frame by the wall clock {wall_mx} ms")
         print(f"   peak RSS {peak} MB (aim: <= 150 MB)")
     if levels_seen:
-        rss = {i + 1: float(m.group(8)) for i, m in enumerate(levels_seen)}
+        rss = {i + 1: float(m.group(9)) for i, m in enumerate(levels_seen)}
         ref = 100 if len(rss) >= 100 else max(1, len(rss) // 10)
         last = len(rss)
         growth = (rss[last] - rss[ref]) / rss[ref] * 100 if rss[ref] else 0

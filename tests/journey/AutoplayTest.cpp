@@ -27,6 +27,23 @@ public:
     }
 };
 
+// A dialog that comes and goes by itself.
+class BlinkPanel : public ui::UIPanel {
+public:
+    std::string PrefabPath() const override { return "Assets/App/Res/Panel/Common/CommonLoadingPanel.prefab"; }
+    void OnCreate() override { After(2.f, [this] { Close(); }); }
+};
+
+// A home screen with nothing to tap whose dialog keeps coming back: the screens change, yet no
+// level is ever played.
+class BlinkingHomePanel : public DeadHomePanel {
+public:
+    void OnCreate() override {
+        DeadHomePanel::OnCreate();
+        Every(5.f, [] { ui::UIMgr::CreatePanel<BlinkPanel>(); });
+    }
+};
+
 class AutoplayTest : public harness::GameTest {
 protected:
     void SetUp() override { out = open_memstream(&buffer, &size); }
@@ -83,8 +100,8 @@ TEST_F(AutoplayTest, ItPlaysLevelsOneAfterAnotherThroughTheScreensAndPrintsALine
     EXPECT_EQ(Role::Instance().CurLv(), 4);
     EXPECT_GE(Bag::Instance().Get(3), faith + 3 * 100) << "a won level credits at least its faith";
     const std::string text = Output();
-    EXPECT_TRUE(std::regex_search(text, std::regex("level 1 won: coins [0-9]+, gems [0-9]+, faith [0-9]+, frame [0-9.]+ ms mean, "
-                                                   "[0-9.]+ ms max, rss [0-9.]+ MB \\(textures [0-9.]+, heap [0-9.]+\\)\n")))
+    EXPECT_TRUE(std::regex_search(text, std::regex("level 1 won: coins [0-9]+, gems [0-9]+, faith [0-9]+, frame CPU [0-9.]+ ms mean, "
+                                                   "[0-9.]+ ms max \\(wall [0-9.]+ ms max\\), rss [0-9.]+ MB \\(textures [0-9.]+, heap [0-9.]+\\)\n")))
         << text;
     EXPECT_TRUE(std::regex_search(text, std::regex("autoplay: 3 levels \\(3 won, 0 lost\\)"))) << text;
 }
@@ -124,6 +141,20 @@ TEST_F(AutoplayTest, AScreenWithNothingToTapIsReportedAsStuckAfterThirtySeconds)
     EXPECT_EQ(play.Failure().rfind("stuck: nothing changed for 30 s of game time on ", 0), 0u) << play.Failure();
     EXPECT_NE(play.Failure().find("DeadHomePanel"), std::string::npos) << play.Failure();
     EXPECT_NE(Output().find("autoplay: failed after 0 levels: stuck"), std::string::npos) << Output();
+}
+
+TEST_F(AutoplayTest, ScreensThatKeepChangingWithoutALevelEndingAreReportedAsStuck) {
+    BootSmall(Small());
+    BootOptions o = Small();
+    o.beforeChain = [] { common::opener::MainPanel.Install<BlinkingHomePanel>(); };
+    BootSmall(o);
+    app::Autoplay::Options po;
+    po.levels = 1;
+    po.noLevelSeconds = 60;
+    app::Autoplay play(po, out);
+    Play(play, 120);
+    EXPECT_EQ(play.Failure().rfind("stuck: no level ended for 60 s of game time; the last screens:", 0), 0u) << play.Failure();
+    EXPECT_NE(play.Failure().find("BlinkPanel"), std::string::npos) << "the report shows the loop:\n" << play.Failure();
 }
 
 TEST_F(AutoplayTest, AnErrorInTheLogEndsTheRunWithIt) {
