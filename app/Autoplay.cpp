@@ -277,8 +277,16 @@ void Autoplay::Think() {
         ui::UIPanel* panel = ui::UIMgr::GetPanelByName(h.panel);
         if (!panel) continue;
         if (panel != lastPanel_) {
+            // Keep the counts of screens still open (now under a dialog); forget closed ones.
+            const std::vector<ui::UIPanel*> open = ui::UIMgr::OpenPanels();
+            if (lastPanel_) coveredTries_[lastPanel_] = std::move(tries_);
+            std::erase_if(coveredTries_, [&](const auto& entry) {
+                return std::find(open.begin(), open.end(), entry.first) == open.end();
+            });
+            auto kept = coveredTries_.find(panel);
+            tries_ = kept != coveredTries_.end() ? std::move(kept->second) : std::map<std::string, int>{};
+            if (kept != coveredTries_.end()) coveredTries_.erase(kept);
             lastPanel_ = panel;
-            tries_.clear();
         }
         if (h.act) {
             (this->*h.act)();

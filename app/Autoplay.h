@@ -131,8 +131,10 @@ private:
     bool endWon_ = false;
     int levelsSinceDay_ = 0;
     // Per screen instance: how often each action was taken there (so nothing is retried forever).
+    // A screen keeps its count while a dialog covers it: coming back to it is not a fresh visit.
     const void* lastPanel_ = nullptr;
     std::map<std::string, int> tries_;
+    std::map<const void*, std::map<std::string, int>> coveredTries_;
     bool wantsHome_ = false;
     bool leavingLevel_ = false;
 };
