@@ -79,9 +79,10 @@ std::optional<Citation> ParseCitation(std::string_view text) {
 }
 
 std::vector<PrintedVerse> ParseDiathekeOutput(std::string_view out) {
-    static const std::regex label(R"(^\s*((?:[1-3I]+ )?[A-Za-z][A-Za-z ]*?) (\d+):(\d+):(.*)$)");
+    static const std::regex label(R"(^(\s*)((?:[1-3I]+ )?[A-Za-z][A-Za-z ]*?) (\d+):(\d+):(.*)$)");
     static const std::regex module(R"(^\s*\([A-Za-z0-9_]+\)\s*$)");
     std::vector<PrintedVerse> verses;
+    std::vector<std::vector<std::string>> lines;  // per verse: the text after the label, then each line below it
     size_t start = 0;
     while (start <= out.size()) {
         size_t end = out.find('\n', start);
@@ -90,15 +91,24 @@ std::vector<PrintedVerse> ParseDiathekeOutput(std::string_view out) {
         start = end + 1;
         std::smatch m;
         if (std::regex_match(line, m, label)) {
-            verses.push_back({m[1].str(), std::stoi(m[2].str()), std::stoi(m[3].str()), m[4].str()});
-        } else if (!verses.empty() && !std::regex_match(line, module)) {
-            verses.back().text += " " + line;
+            if (m[1].length() > 0 && !lines.empty()) {
+                // An indented label follows a heading: the last non-blank line below the verse before.
+                std::vector<std::string>& before = lines.back();
+                while (before.size() > 1 && CollapseSpaces(before.back()).empty()) before.pop_back();
+                if (before.size() > 1) before.pop_back();
+            }
+            verses.push_back({m[2].str(), std::stoi(m[3].str()), std::stoi(m[4].str()), ""});
+            lines.push_back({m[5].str()});
+        } else if (!lines.empty() && !std::regex_match(line, module)) {
+            lines.back().push_back(line);
         }
         if (end == out.size()) break;
     }
-    for (PrintedVerse& v : verses) {
-        ReplaceAll(v.text, "¶", " ");
-        v.text = CollapseSpaces(v.text);
+    for (size_t i = 0; i < verses.size(); ++i) {
+        std::string text;
+        for (const std::string& l : lines[i]) text += l + " ";
+        ReplaceAll(text, "¶", " ");
+        verses[i].text = CollapseSpaces(text);
     }
     return verses;
 }
@@ -144,21 +154,64 @@ bool DiathekeSource::Available() {
     return true;
 }
 
-std::optional<std::string> DiathekeSource::Text(const Citation& citation) {
-    const char* module = ModuleFor(citation.translation);
-    if (!module) return std::nullopt;
+std::optional<std::string> DiathekeSource::Run(const char* module, const std::string& keys) {
     const std::string program = FindProgram("diatheke");
     if (program.empty()) return std::nullopt;
     engine::platform::ChildProcess child;
     std::string error;
-    if (!child.Start(program, {"diatheke", "-b", module, "-f", "plain", "-k", citation.Reference()}, error)) {
-        return std::nullopt;
-    }
-    const std::string out = child.ReadRest();
+    ++calls_;
+    if (!child.Start(program, {"diatheke", "-b", module, "-f", "plain", "-k", keys}, error)) return std::nullopt;
+    std::string out = child.ReadRest();
     if (child.Wait() != 0) return std::nullopt;
+    return out;
+}
+
+void DiathekeSource::Prefetch(const std::vector<Citation>& citations) {
+    std::map<std::string, std::set<std::string>> wanted;  // translation -> references not read yet
+    for (const Citation& c : citations) {
+        if (ModuleFor(c.translation) && !Lookup(c)) wanted[c.translation].insert(c.Reference());
+    }
+    for (const auto& [translation, references] : wanted) {
+        std::string keys;
+        for (const std::string& r : references) keys += (keys.empty() ? "" : "; ") + r;
+        const auto out = Run(ModuleFor(translation), keys);
+        if (!out) continue;  // Text asks for each passage alone
+        // Each verse is stored under the label diatheke printed, never under the key asked: an
+        // unknown verse or book answered with some other passage can only fill that passage.
+        for (PrintedVerse& v : ParseDiathekeOutput(*out)) {
+            books_[translation].insert(v.book);
+            verses_[translation + "|" + v.book + "|" + std::to_string(v.chapter) + "|" + std::to_string(v.verse)] =
+                std::move(v.text);
+        }
+    }
+}
+
+std::optional<std::string> DiathekeSource::Lookup(const Citation& citation) const {
+    const auto books = books_.find(citation.translation);
+    if (books == books_.end()) return std::nullopt;
+    for (const std::string& book : books->second) {
+        if (!SameBook(citation.book, book)) continue;
+        std::string text;
+        for (int verse = citation.firstVerse; verse <= citation.lastVerse; ++verse) {
+            const auto it = verses_.find(citation.translation + "|" + book + "|" + std::to_string(citation.chapter) + "|" +
+                                         std::to_string(verse));
+            if (it == verses_.end()) return std::nullopt;
+            text += (verse == citation.firstVerse ? "" : " ") + it->second;
+        }
+        return text;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> DiathekeSource::Text(const Citation& citation) {
+    const char* module = ModuleFor(citation.translation);
+    if (!module) return std::nullopt;
+    if (auto text = Lookup(citation)) return text;
+    const auto out = Run(module, citation.Reference());
+    if (!out) return std::nullopt;
     // diatheke answers an unknown book or verse with some other passage, so the labels it
     // prints must be exactly the verses asked for.
-    const std::vector<PrintedVerse> verses = ParseDiathekeOutput(out);
+    const std::vector<PrintedVerse> verses = ParseDiathekeOutput(*out);
     if (verses.size() != static_cast<size_t>(citation.lastVerse - citation.firstVerse + 1)) return std::nullopt;
     std::string text;
     for (size_t i = 0; i < verses.size(); ++i) {
@@ -173,6 +226,11 @@ std::optional<std::string> DiathekeSource::Text(const Citation& citation) {
 }
 
 size_t CheckQuotes(const std::vector<Quote>& quotes, VerseSource& source, Report& report) {
+    std::vector<Citation> cited;
+    for (const Quote& q : quotes) {
+        if (auto c = ParseCitation(q.citation)) cited.push_back(*c);
+    }
+    source.Prefetch(cited);
     size_t compared = 0;
     for (const Quote& q : quotes) {
         const auto citation = ParseCitation(q.citation);
@@ -264,6 +322,11 @@ bool QuoteIsFrom(std::string_view quote, std::string_view passage) {
 }
 
 size_t CheckExplanationQuotes(const std::vector<Explanation>& explanations, VerseSource& source, Report& report) {
+    std::vector<Citation> cited;
+    for (const Explanation& e : explanations) {
+        for (Citation& c : FindCitations(e.text)) cited.push_back(std::move(c));
+    }
+    source.Prefetch(cited);
     std::map<std::string, std::optional<std::string>> cache;  // "John 3:16 KJV" -> text
     size_t compared = 0;
     for (const Explanation& e : explanations) {

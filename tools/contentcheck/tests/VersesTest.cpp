@@ -63,6 +63,46 @@ TEST(DiathekeOutput, SplitsVersesAndDropsHeadingsMarksAndTheModuleLine) {
     EXPECT_TRUE(ParseDiathekeOutput("(engKJV2006eb)\n").empty());
 }
 
+TEST(DiathekeOutput, HeadingsBetweenVersesOfAListAreDropped) {
+    // A list of keys: the psalm title sits between the last verse of one psalm and the first of
+    // the next, and diatheke repeats it before every later label (indented) of the same call,
+    // also straight after a verse of one line.
+    const std::string out =
+        "Psalms 45:17: I will make your name to be remembered in all generations.\n"
+        "Therefore the peoples shall give you thanks forever and ever. \n"
+        "\n"
+        "\n"
+        "For the Chief Musician. By the sons of Korah. According to Alamoth.\n"
+        "  Psalms 46:1: God is our refuge and strength,\n"
+        "a very present help in trouble. \n"
+        "\n"
+        "For the Chief Musician. By the sons of Korah. According to Alamoth.\n"
+        "  Habakkuk 3:1: A prayer of Habakkuk, the prophet, set to victorious music. \n"
+        "For the Chief Musician. By the sons of Korah. According to Alamoth.\n"
+        "  John 11:35: Jesus wept.\n"
+        "(engWEB2015eb)\n";
+    const auto verses = ParseDiathekeOutput(out);
+    struct Want {
+        const char* book;
+        int chapter, verse;
+        const char* text;
+    } const want[] = {
+        {"Psalms", 45, 17,
+         "I will make your name to be remembered in all generations. Therefore the peoples shall give you thanks "
+         "forever and ever."},
+        {"Psalms", 46, 1, "God is our refuge and strength, a very present help in trouble."},
+        {"Habakkuk", 3, 1, "A prayer of Habakkuk, the prophet, set to victorious music."},
+        {"John", 11, 35, "Jesus wept."},
+    };
+    ASSERT_EQ(verses.size(), std::size(want));
+    for (size_t i = 0; i < verses.size(); ++i) {
+        EXPECT_EQ(verses[i].book, want[i].book) << i;
+        EXPECT_EQ(verses[i].chapter, want[i].chapter) << i;
+        EXPECT_EQ(verses[i].verse, want[i].verse) << i;
+        EXPECT_EQ(verses[i].text, want[i].text) << i;
+    }
+}
+
 TEST(DiathekeOutput, BooksMatchAsDiathekeSpellsThem) {
     const std::pair<const char*, const char*> same[] = {{"Psalm", "Psalms"},
                                                         {"1 Corinthians", "I Corinthians"},
@@ -126,6 +166,63 @@ TEST(Diatheke, GivesTheTextOfTheCitedVersesOnly) {
     // Verses and books that do not exist give nothing, never a neighbouring passage.
     EXPECT_FALSE(diatheke.Text(*ParseCitation("Jude 1:99 (KJV)")).has_value());
     EXPECT_FALSE(diatheke.Text(*ParseCitation("Hezekiah 1:1 (KJV)")).has_value());
+}
+
+// Passages whose neighbours in a list carry headings: the end of a chapter before a psalm title,
+// a title of its own, a heading inside a range (WEB Psalm 119 "BETH"), a verse printed after a
+// repeated heading, the last verse of a book.
+const char* const kListCitations[] = {
+    "Psalm 45:17 (KJV)",  "Psalm 46:1 (KJV)",  "Psalm 119:8-9 (KJV)", "Habakkuk 3:1 (KJV)", "Malachi 4:6 (KJV)",
+    "Psalm 23:1-2 (KJV)", "John 3:36 (KJV)",   "Psalm 45:17 (WEB)",   "Psalm 46:1 (WEB)",   "Psalm 119:8-9 (WEB)",
+    "Habakkuk 3:1 (WEB)", "Malachi 4:6 (WEB)", "Psalm 23:1-2 (WEB)",  "Revelation 22:21 (WEB)",
+};
+
+TEST(Diatheke, ReadsAListOfPassagesWithOneCallPerTranslationAsEachAlone) {
+    DiathekeSource batch;
+    if (!batch.Available()) GTEST_SKIP() << "diatheke with the KJV and WEB modules is not installed";
+    std::vector<Citation> cited;
+    for (const char* c : kListCitations) cited.push_back(*ParseCitation(c));
+    const size_t probes = batch.Calls();
+    batch.Prefetch(cited);
+    EXPECT_EQ(batch.Calls() - probes, 2u);
+    for (const Citation& c : cited) {
+        DiathekeSource alone;
+        const auto text = batch.Text(c);
+        ASSERT_TRUE(text.has_value()) << c.Reference();
+        EXPECT_EQ(text, alone.Text(c)) << c.Reference() << " (" << c.translation << ")";
+    }
+    EXPECT_EQ(batch.Calls() - probes, 2u) << "every passage came from the two lists";
+    EXPECT_EQ(batch.Text(*ParseCitation("Psalm 119:8-9 (WEB)")),
+              "I will observe your statutes. Don\u2019t utterly forsake me. How can a young man keep his way pure? By "
+              "living according to your word.");
+    EXPECT_EQ(batch.Text(*ParseCitation("Psalm 45:17 (KJV)")),
+              "I will make thy name to be remembered in all generations: therefore shall the people praise thee for ever "
+              "and ever.");
+}
+
+TEST(Diatheke, AListStillFailsWrongQuotesAndUnknownPassages) {
+    DiathekeSource diatheke;
+    if (!diatheke.Available()) GTEST_SKIP() << "diatheke with the KJV and WEB modules is not installed";
+    const std::vector<Quote> quotes{
+        {"station 1", "Psalm 46:1 (KJV)", "God is our refuge and strength, a very present help in trouble."},
+        // Right words, wrong verse: the end of the chapter before.
+        {"station 2", "Psalm 45:17 (KJV)", "God is our refuge and strength, a very present help in trouble."},
+        // The heading is not part of the verse.
+        {"station 3", "Psalm 46:1 (WEB)",
+         "For the Chief Musician. By the sons of Korah. According to Alamoth. God is our refuge and strength, a very "
+         "present help in trouble."},
+        {"station 4", "Jude 1:99 (KJV)", "Jesus wept."},
+        {"station 5", "Hezekiah 1:1 (KJV)", "Jesus wept."},
+        {"station 6", "John 11:35 (KJV)", "Jesus wept."},
+    };
+    Report report;
+    EXPECT_EQ(CheckQuotes(quotes, diatheke, report), 4u);
+    std::vector<std::string> where;
+    for (const auto& f : report.Failures()) where.push_back(f.where + ": " + f.what.substr(0, f.what.find(',')));
+    EXPECT_THAT(where, ::testing::ElementsAre("station 2: the text differs from Psalm 45:17 in the KJV",
+                                              "station 3: the text differs from Psalm 46:1 in the WEB",
+                                              "station 4: the KJV has no passage Jude 1:99",
+                                              "station 5: the KJV has no passage Hezekiah 1:1"));
 }
 
 TEST(Explanations, FindTaggedCitationsAndQuotedSpans) {

@@ -1,7 +1,9 @@
 #pragma once
 // Quoted Bible verses against the text of the translation they cite. A citation carries its
 // translation as a tag players see as attribution: "Luke 2:4 (KJV)", "Psalm 23:1 (WEB)".
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +34,10 @@ struct PrintedVerse {
 };
 
 // Splits the plain output of diatheke into verses: each starts with "Book c:v:", lines that
-// follow belong to it (poetry), lines before the first label (a psalm's heading) and the
-// closing "(module)" line are dropped, and so is the paragraph mark "¶".
+// follow belong to it (poetry), the closing "(module)" line and the paragraph mark "¶" are
+// dropped, and so are headings (a psalm's title). A heading is the line just before an indented
+// label; in a list or range of passages diatheke prints one between two verses, and repeats the
+// last heading it printed before every later label of the same call.
 std::vector<PrintedVerse> ParseDiathekeOutput(std::string_view out);
 
 // Whether the printed book is the one asked for, spelled as diatheke spells it ("Psalms" for
@@ -50,16 +54,35 @@ public:
     virtual ~VerseSource() = default;
     // The text of the cited verses, or nothing when the source has no such passage.
     virtual std::optional<std::string> Text(const Citation& citation) = 0;
+    // Says which passages Text will be asked for next, so a source can read them all at once.
+    virtual void Prefetch(const std::vector<Citation>& citations) { (void)citations; }
 };
 
-// The installed diatheke with the KJV and WEB modules of the setup script.
+// The installed diatheke with the KJV and WEB modules of the setup script. Prefetch reads every
+// passage of a translation with one call; Text answers from those verses and asks diatheke
+// for a passage alone only when they do not hold all of it.
 class DiathekeSource : public VerseSource {
 public:
     // Probes both modules once; false when diatheke or a module is missing.
     bool Available();
     std::optional<std::string> Text(const Citation& citation) override;
+    void Prefetch(const std::vector<Citation>& citations) override;
 
     static const char* ModuleFor(std::string_view translation);  // nullptr when unknown
+
+    // Calls of the program so far (each costs a start of diatheke and its module).
+    size_t Calls() const { return calls_; }
+
+private:
+    // The plain output for a key ("John 3:16") or a list of keys ("John 3:16; Acts 1:1").
+    std::optional<std::string> Run(const char* module, const std::string& keys);
+    std::optional<std::string> Lookup(const Citation& citation) const;
+
+    // "KJV|Psalms|23|1" -> text, as printed by a prefetching call.
+    std::map<std::string, std::string> verses_;
+    // Printed book names per translation, e.g. "KJV" -> {"Psalms", "I Corinthians"}.
+    std::map<std::string, std::set<std::string>> books_;
+    size_t calls_ = 0;
 };
 
 struct Quote {
