@@ -31,13 +31,20 @@ const std::regex& PassagePattern() {
     return re;
 }
 
-// Lower-case words of letters (apostrophes split words: "Goliath's" gives "goliath", "s").
+// Lower-case words of letters and digits, so a number stays part of an answer where it stands
+// ("430 years" is "430", "years"; "10,000" is one number); apostrophes split words ("Goliath's"
+// gives "goliath", "s").
 std::vector<std::string> Words(const std::string& text) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
     std::vector<std::string> words;
     std::string w;
-    for (char c : text + " ") {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+    const std::string t = text + " ";
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || digit(c)) {
             w += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        } else if (c == ',' && !w.empty() && digit(w.back()) && digit(t[i + 1])) {
+            continue;  // a thousands separator
         } else if (!w.empty()) {
             words.push_back(w);
             w.clear();
@@ -46,8 +53,13 @@ std::vector<std::string> Words(const std::string& text) {
     return words;
 }
 
-// Words too common to give an answer away.
+bool Number(const std::string& w) {
+    return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Words too common to give an answer away; a number of any length is never one.
 bool CommonWord(const std::string& w) {
+    if (Number(w)) return false;
     static const std::set<std::string> common{
         "about", "after", "also", "been", "before", "from", "have", "into", "over", "that", "their", "them",
         "then", "they", "this", "upon", "were", "what", "when", "where", "which", "with", "your", "shall", "does"};

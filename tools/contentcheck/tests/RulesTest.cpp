@@ -40,6 +40,56 @@ const QuizCase kQuizCases[] = {
          q.pool[1] = "Jonah's father";
      },
      nullptr},
+    {"number_in_question_and_right_only",
+     [](QuizItem& q) {
+         q.question = "Israel sojourned in Egypt 430 years; how long was it?";
+         q.right = q.pool[0] = "430 years";
+         q.pool[1] = "400 years";
+         q.pool[2] = "40 years";
+         q.pool[3] = "70 years";
+     },
+     "the question gives the answer away: \"430\" is in the question and the right option only"},
+    {"one_digit_number_in_question_and_right_only",
+     [](QuizItem& q) {
+         q.question = "What did the 7 priests blow around Jericho?";
+         q.right = q.pool[0] = "7 trumpets";
+         q.pool[1] = "Horns of oil";
+         q.pool[2] = "Silver bells";
+         q.pool[3] = "Reed pipes";
+     },
+     "the question gives the answer away: \"7\" is in the question and the right option only"},
+    {"number_unit_shared_by_every_option",
+     [](QuizItem& q) {
+         q.question = "For how many years did Israel sojourn in Egypt?";
+         q.right = q.pool[0] = "430 years";
+         q.pool[1] = "400 years";
+         q.pool[2] = "40 years";
+         q.pool[3] = "70 years";
+     },
+     nullptr},
+    {"number_also_in_a_wrong_option",
+     [](QuizItem& q) {
+         q.question = "Was it 430 years or 430 days that Israel sojourned in Egypt?";
+         q.right = q.pool[0] = "430 years";
+         q.pool[1] = "430 days";
+         q.pool[2] = "40 years";
+         q.pool[3] = "70 years";
+     },
+     nullptr},
+    {"thousands_share_no_digit_group",
+     [](QuizItem& q) {
+         q.question = "A king with 10,000 men weighs what?";
+         q.right = q.pool[0] = "Meeting one with 20,000";
+         q.pool[1] = "The price of bread";
+     },
+     nullptr},
+    {"thousands_in_question_and_right_only",
+     [](QuizItem& q) {
+         q.question = "With 10,000 men, what may a king meet?";
+         q.right = q.pool[0] = "One with 10,000 less";
+         q.pool[1] = "One with 20,000";
+     },
+     "the question gives the answer away: \"10000\" is in the question and the right option only"},
     {"short_common_word_shared", [](QuizItem& q) { q.right = q.pool[0] = "The son of Amittai"; q.question = "Who was the son swallowed?"; }, nullptr},
     {"gloss_on_right_only", [](QuizItem& q) { q.right = q.pool[0] = "Jonah (Jonas)"; },
      "only the right option has a bracketed gloss: \"Jonah (Jonas)\""},
@@ -127,6 +177,31 @@ TEST(NeighbourRules, CloseQuestionsMayNotShareOrNameAnAnswer) {
     EXPECT_THAT(all, ::testing::Not(HasSubstr("answer of q5")));   // "God" is named everywhere
     EXPECT_THAT(all, ::testing::Not(HasSubstr("q10:")));           // Sinai (q1) is too far away
     EXPECT_EQ(report.Failures().size(), 4u) << all;
+}
+
+TEST(NeighbourRules, ANumberIsPartOfTheAnswerANeighbourNames) {
+    struct Case {
+        const char* question;  // played just after the question whose answer is "430 years"
+        bool names;
+    } const cases[] = {
+        {"How many years did Jacob serve for Rachel?", false},       // the unit alone
+        {"How many years passed before the 430 in Egypt?", false},  // the number alone
+        {"What ended the 430 years in Egypt?", true},
+        {"What ended the 430 Years in Egypt?", true},
+        {"What came after 400 years of silence?", false},
+        {"Which 4300 years?", false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<QuizItem> items{
+            Item("q1", "How long did Israel sojourn in Egypt?", "430 years", {"400 years", "40 years"}),
+            Item("q2", c.question, "Seven", {"Fourteen", "Twenty"}),
+        };
+        Report report;
+        CheckNeighbours(items, report, 3);
+        const std::string all = Messages(report);
+        EXPECT_EQ(all.find("q2: the question names \"430 years\"") != std::string::npos, c.names)
+            << c.question << "\n" << all;
+    }
 }
 
 TEST(NeighbourRules, NeighboursComeFromDifferentBooks) {
