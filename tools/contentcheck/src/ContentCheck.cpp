@@ -198,6 +198,11 @@ std::vector<QuizItem> CheckTables(const cfg::Tables& t, const Options& options, 
     out << "verses: " << compared << " of " << quotes.size() << " quotes compared with the translation they cite\n";
     const size_t explained = CheckExplanationQuotes(Explanations(questions), *source, report);
     out << "explanations: " << explained << " quotes compared with the passages they cite\n";
+    // A prayer piece has no explanation: a question that quotes cites its passage itself.
+    std::vector<Explanation> prayerTexts;
+    for (const QuizItem& p : prayers) prayerTexts.push_back({p.where, p.question});
+    const size_t prayed = CheckExplanationQuotes(prayerTexts, *source, report);
+    out << "prayer pieces: " << prayed << " quotes compared with the passages they cite\n";
     return questions;
 }
 

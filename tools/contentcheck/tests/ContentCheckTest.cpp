@@ -131,7 +131,8 @@ protected:
             {"tblevelconfig", "Id,QuizNum,BoxImgIdx,CardMulti,CardRate,Gold\n1,2,1,1|2,50|50,0\n"},
             {"tbprayquestion",
              "Id,Question,Pool,Right,UnlockLv\n1,Who prayed in the garden?,Jesus|Herod,Jesus,3\n"
-             "2,Who prayed in the belly of the fish?,Jonah|Noah,Jonah,5\n"},
+             "2,Who prayed in the belly of the fish?,Jonah|Noah,Jonah,5\n"
+             "3,\"In John 11:35 (KJV), who \"\"wept\"\" before praying at the tomb?\",Jesus|Peter,Jesus,5\n"},
             {"tbtheway", "Id,Name1,Verse,Name2\n1,John 11:35 (KJV),Jesus wept.,Bethany\n"},
             {"tbloadingtips", "Id,Name,VERSE\n1,John 11:35 (WEB),Jesus  wept.\n"},
             {"tbitem", "Id,Name,Des,Icon\n1,Coins,Coins to spend.,Common/imgGold\n"},
@@ -166,8 +167,9 @@ TEST_F(CompiledTables, GoodContentPasses) {
     Compile(GoodSheets());
     MakeAssets();
     EXPECT_THAT(Check(), ::testing::IsEmpty());
-    EXPECT_THAT(summary_, HasSubstr("tables: 2 level questions in 1 levels, 2 prayer pieces, 1 stations, 1 loading tips"));
+    EXPECT_THAT(summary_, HasSubstr("tables: 2 level questions in 1 levels, 3 prayer pieces, 1 stations, 1 loading tips"));
     EXPECT_THAT(summary_, HasSubstr("verses: 2 of 2 quotes compared"));
+    EXPECT_THAT(summary_, HasSubstr("prayer pieces: 1 quotes compared with the passages they cite"));
 }
 
 TEST_F(CompiledTables, EachFaultIsNamedWithItsTableAndId) {
@@ -179,7 +181,9 @@ TEST_F(CompiledTables, EachFaultIsNamedWithItsTableAndId) {
     sheets["tblevelconfig"] = "Id,QuizNum,BoxImgIdx,CardMulti,CardRate,Gold\n1,3,1,1|2,50|50,0\n";
     sheets["tbprayquestion"] =
         "Id,Question,Pool,Right,UnlockLv\n1,Who prayed in the garden?,Jesus|Herod,Jesus,5\n"
-        "2,Who prayed in the belly of the fish?,Jonah|Noah,Jonah,3\n";
+        "2,Who prayed in the belly of the fish?,Jonah|Noah,Jonah,3\n"
+        "3,\"In John 11:35 (KJV), who \"\"cried\"\" before praying at the tomb?\",Jesus|Peter,Jesus,5\n"
+        "4,\"Who \"\"wept\"\" and then prayed, Father, I thank thee?\",Jesus|Peter,Jesus,6\n";
     sheets["tbtheway"] = "Id,Name1,Verse,Name2\n1,John 11:35,Jesus wept.,Bethany\n";
     sheets["tbloadingtips"] = "Id,Name,VERSE\n1,John 11:35 (KJV),Jesus cried.\n";
     sheets["tbitem"] = "Id,Name,Des,Icon\n1,Coins,Coins to spend.,Common/imgCoin\n";
@@ -190,6 +194,8 @@ TEST_F(CompiledTables, EachFaultIsNamedWithItsTableAndId) {
                     "tbquestionconfig Id 1: Right \"Peter\" is not among the options",
                     "tblevelconfig: the QuizNum sum is 3 but there are 2 questions",
                     "tbprayquestion Id 2: UnlockLv 3 is lower than 5, the level of the piece before",
+                    "tbprayquestion Id 3: \"cried\" is not word for word in John 11:35 (KJV)",
+                    "tbprayquestion Id 4: it quotes scripture but names no translation; cite it as \"John 3:16 (KJV)\" or (WEB)",
                     "tbtheway Id 1: \"John 11:35\" is not a citation with its translation, like \"John 3:16 (KJV)\" or (WEB)",
                     "tbloadingtips Id 1: the text differs from John 11:35 in the KJV, which reads: Jesus wept.",
                     "tbitem Id 1: no file Assets/App/Sprite/Common/imgCoin (with .svg or .png)"));
