@@ -179,7 +179,7 @@ std::vector<QuizItem> CheckTables(const cfg::Tables& t, const Options& options, 
             report.Notice("Assets/App/Font holds no font yet; the characters of the tables are not checked");
         } else {
             const size_t chars = CheckFontCoverage(fonts, shown, report);
-            out << "fonts: " << chars << " distinct characters, each drawn by one of " << fonts.size() << " fonts\n";
+            out << "fonts: " << chars << " distinct characters, each in every face or in the fallback (" << fonts.size() << " fonts)\n";
         }
     }
 

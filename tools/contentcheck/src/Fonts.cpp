@@ -7,6 +7,8 @@
 #include <map>
 #include <system_error>
 
+#include "engine/render/Fonts.h"
+
 namespace contentcheck {
 namespace {
 
@@ -70,10 +72,20 @@ size_t CheckFontCoverage(const std::vector<std::filesystem::path>& fonts, const 
         report.Fail("fonts", std::string("SDL_ttf does not start: ") + TTF_GetError());
         return 0;
     }
+    // The game draws a character with the label's face, else with the fallback every face shares;
+    // a label may name any face, so a character must be in every face or in the fallback.
+    const std::string fallbackName = std::filesystem::path(engine::FontStore::kFallbackFont).filename().string();
     std::vector<TTF_Font*> open;
+    std::vector<std::string> openNames;
+    TTF_Font* fallback = nullptr;
     for (const auto& path : fonts) {
         if (TTF_Font* f = TTF_OpenFont(path.string().c_str(), 16)) {
-            open.push_back(f);
+            if (path.filename() == fallbackName) {
+                fallback = f;
+            } else {
+                open.push_back(f);
+                openNames.push_back(path.filename().string());
+            }
         } else {
             report.Fail(path.filename().string(), std::string("the font does not open: ") + TTF_GetError());
         }
@@ -98,12 +110,24 @@ size_t CheckFontCoverage(const std::vector<std::filesystem::path>& fonts, const 
         }
     }
     for (const auto& [cp, use] : uses) {
-        const bool covered = std::any_of(open.begin(), open.end(), [cp = cp](TTF_Font* f) { return TTF_GlyphIsProvided32(f, cp) != 0; });
-        if (!covered) {
-            report.Fail(use.first, "no shipped font has a glyph for " + Describe(cp) + " (in " + std::to_string(use.texts) +
-                                       " text(s)); rebuild the CJK subset with tools/fontsubset/fontsubset.py");
+        if (fallback && TTF_GlyphIsProvided32(fallback, cp)) continue;
+        std::string lacking;
+        size_t lack = 0;
+        for (size_t i = 0; i < open.size(); ++i) {
+            if (TTF_GlyphIsProvided32(open[i], cp)) continue;
+            lacking += (lacking.empty() ? "" : ", ") + openNames[i];
+            ++lack;
+        }
+        if (lack == 0 && !open.empty()) continue;
+        const std::string in = " (in " + std::to_string(use.texts) + " text(s)); rebuild the CJK subset with tools/fontsubset/fontsubset.py";
+        if (lack == open.size()) {
+            report.Fail(use.first, "no shipped font has a glyph for " + Describe(cp) + in);
+        } else {
+            report.Fail(use.first, lacking + " and the fallback have no glyph for " + Describe(cp) +
+                                       ", so a label in that face cannot draw it" + in);
         }
     }
+    if (fallback) TTF_CloseFont(fallback);
     for (TTF_Font* f : open) TTF_CloseFont(f);
     if (started) TTF_Quit();
     return uses.size();

@@ -41,6 +41,30 @@ TEST(FontCoverage, ChineseNeedsTheSubsetAndOtherScriptsFail) {
                                                 HasSubstr("a: no shipped font has a glyph for U+D55C")));
 }
 
+TEST(FontCoverage, ACharacterMustBeInEveryFaceOrInTheFallback) {
+    // A label may name any face and falls back only to the CJK subset, so a character one face
+    // lacks draws as a box there unless the subset has it.
+    const auto shipped = ShippedFonts(Fonts());
+    struct Case {
+        const char* text;
+        const char* failure;  // nullptr: drawable
+    } const cases[] = {
+        {"\u00C6non near to Salim; C\u00E6sarea, Alph\u00E6us", nullptr},  // KJV spellings: every face has them
+        {"Judah\u2019s \u201Clion\u201D \u2014 \u00B6", nullptr},
+        {"\u0149", "Comfortaa-Bold.ttf and the fallback have no glyph for U+0149"},
+        {"\u0416",
+         "Quicksand-Bold.ttf, Quicksand-Medium.ttf, Quicksand-Regular.ttf and the fallback have no glyph for U+0416"},
+    };
+    for (const Case& c : cases) {
+        const auto failures = Check(shipped, {{"t", c.text}});
+        if (!c.failure) {
+            EXPECT_THAT(failures, ::testing::IsEmpty()) << c.text;
+        } else {
+            EXPECT_THAT(failures, ::testing::ElementsAre(HasSubstr(c.failure))) << c.text;
+        }
+    }
+}
+
 TEST(FontCoverage, BrokenTextAndFontsAreReported) {
     const auto shipped = ShippedFonts(Fonts());
     EXPECT_THAT(Check(shipped, {{"x", "ab\xE4\xBD"}}), ::testing::ElementsAre("x: the text is not UTF-8"));

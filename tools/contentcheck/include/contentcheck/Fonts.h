@@ -17,9 +17,10 @@ struct ShownText {
 // The font files under Assets/App/Font (.ttf, .otf), sorted.
 std::vector<std::filesystem::path> ShippedFonts(const std::filesystem::path& assetsRoot);
 
-// One failure per character (spaces and line breaks aside) that none of `fonts` has a glyph
-// for, naming the first text that uses it and how many do; a font that does not open and
-// text that is not UTF-8 fail too. Returns the number of distinct characters checked.
+// One failure per character (spaces and line breaks aside) that the game cannot draw in every
+// face: it must be in the fallback font (the CJK subset the game gives every face), or else in
+// each of the other `fonts`. Names the first text that uses it and how many do; a font that does
+// not open and text that is not UTF-8 fail too. Returns the number of distinct characters checked.
 size_t CheckFontCoverage(const std::vector<std::filesystem::path>& fonts, const std::vector<ShownText>& texts,
                          Report& report);
 
