@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "TestPanels.h"
+#include "engine/ui/Controls.h"
 #include "ui/UIScript.h"
 
 namespace uitest {
@@ -65,6 +66,7 @@ TEST(ScriptParse, BadLinesNameTheLine) {
         {"expect-bag 1 lots\n", "line 1: expect-bag ID N"},
         {"quit now\n", "line 1: quit takes no argument"},
         {"wait-panel A 1 2\n", "line 1: wait-panel NAME [S]"},
+        {"type\n", "line 1: type PATH TEXT"},
     };
     for (auto& c : cases) {
         std::string error;
@@ -152,6 +154,40 @@ TEST_F(ScriptRun, FailuresNameTheLineAndStopTheScript) {
         EXPECT_THAT(runner->Failure(), ::testing::HasSubstr(c.failure)) << c.script;
         EXPECT_EQ(exitCode, 1) << c.script;
     }
+}
+
+// `type` focuses the field by a tap and replaces its text through key events; the next line runs
+// once the keys have arrived.
+TEST_F(ScriptRun, TypeReplacesAFieldsTextAsKeysWould) {
+    class Typing : public ui::UIPanel {
+    public:
+        std::string PrefabPath() const override { return std::string(ui::UIMgr::kPanelFolder) + "InputsPanel.prefab"; }
+        void OnCreate() override {}
+    };
+    // Queued key events go in at each frame's input phase, as the game's runtime does.
+    const auto keys = ctx.Frame().Add(engine::FramePhase::Input, [this] { input.ProcessQueued(); });
+    ui::UIMgr::CreatePanel<Typing>();
+    auto* field = ui::FindUIPath("Typing/iptName")->GetComponent<engine::InputField>();
+    ASSERT_NE(field, nullptr);
+    field->SetText("old name");
+    // The label shows the caret while the field has the focus.
+    EXPECT_EQ(Run("type Typing/iptName Zo\u00eb 7\nexpect-text Typing/iptName/Text \"Zo\u00eb 7|\"\n"), ui::ScriptRunner::State::Passed)
+        << runner->Failure();
+    EXPECT_EQ(field->GetText(), "Zo\u00eb 7");
+    EXPECT_TRUE(field->IsFocused());
+
+    struct Case {
+        const char* script;
+        const char* failure;
+    } cases[] = {
+        {"type Typing/iptNone x\n", "line 1: type Typing/iptNone x: not found"},
+        {"type Typing/sldVolume 3\n", "no input field there"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.script), ui::ScriptRunner::State::Failed) << c.script;
+        EXPECT_THAT(runner->Failure(), ::testing::HasSubstr(c.failure)) << c.script;
+    }
+    ctx.Frame().Remove(keys);
 }
 
 TEST_F(ScriptRun, QuitEndsEarly) {

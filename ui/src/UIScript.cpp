@@ -1,11 +1,15 @@
 #include "ui/UIScript.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
 
 #include "engine/Context.h"
 #include "engine/input/EventSystem.h"
+#include "engine/ui/Controls.h"
 #include "engine/ui/Text.h"
 #include "ui/UIMgr.h"
 #include "ui/UIUtil.h"
@@ -71,9 +75,9 @@ std::optional<Script> Script::Parse(const std::string& text, std::string& error)
             if (args.size() != 1) return fail(cmd + ": one argument expected");
             c.kind = cmd == "tap" ? K::Tap : cmd == "expect-panel" ? K::ExpectPanel : cmd == "expect-no-panel" ? K::ExpectNoPanel : K::Screenshot;
             c.a = args[0];
-        } else if (cmd == "expect-text") {
-            if (args.empty()) return fail("expect-text PATH TEXT expected");
-            c.kind = K::ExpectText;
+        } else if (cmd == "expect-text" || cmd == "type") {
+            if (args.empty()) return fail(cmd + " PATH TEXT expected");
+            c.kind = cmd == "type" ? K::Type : K::ExpectText;
             c.a = args[0];
             std::string rest = Trim(line.substr(line.find(args[0], cmd.size()) + args[0].size()));
             if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
@@ -209,6 +213,42 @@ bool ScriptRunner::Run(const ScriptCommand& c, double dt, bool& wait) {
             }
             if (t->GetText() != c.b) Fail(c, "the label reads \"" + t->GetText() + "\"");
             return state_ == State::Running;
+        }
+        case K::Type: {
+            engine::GameObject* o = FindUIPath(c.a);
+            auto* field = o ? o->GetComponent<engine::InputField>() : nullptr;
+            if (!field || !o->ActiveInHierarchy()) {
+                Fail(c, !o ? "not found" : !field ? "no input field there" : "not shown");
+                return false;
+            }
+            if (typed_) {
+                // The keys went in with the last frame's events.
+                typed_ = false;
+                if (field->GetText() != c.b) Fail(c, "the field reads \"" + field->GetText() + "\"");
+                return state_ == State::Running;
+            }
+            auto& rt = o->Rect();
+            auto& events = engine::EventSystem::Current();
+            events.Tap(rt.LocalToWorld(rt.LocalRect().Center()), 0);
+            for (size_t i = 0; i < field->GetText().size(); ++i) {
+                SDL_Event e{};
+                e.type = SDL_KEYDOWN;
+                e.key.keysym.sym = SDLK_BACKSPACE;
+                events.QueueSdlEvent(e);
+            }
+            // One character a key, its UTF-8 bytes together.
+            for (size_t i = 0; i < c.b.size();) {
+                size_t n = 1;
+                while (i + n < c.b.size() && (static_cast<unsigned char>(c.b[i + n]) & 0xC0) == 0x80) ++n;
+                SDL_Event e{};
+                e.type = SDL_TEXTINPUT;
+                c.b.copy(e.text.text, std::min(n, sizeof e.text.text - 1), i);
+                events.QueueSdlEvent(e);
+                i += n;
+            }
+            typed_ = true;
+            wait = true;
+            return true;
         }
         case K::ExpectBag: {
             std::optional<int> n = hooks_.bagCount ? hooks_.bagCount(c.id) : std::nullopt;

@@ -9,6 +9,8 @@
 //   expect-no-panel NAME   it is not
 //   expect-text PATH TEXT  the label at PATH reads TEXT (the rest of the line; quotes optional)
 //   expect-bag ID N        the bag holds N of item ID
+//   type PATH TEXT         tap the input field at PATH and type TEXT over what it holds, as key
+//                          presses would (the rest of the line; quotes optional)
 //   screenshot FILE        save the frame as PNG
 //   answer right|wrong     tap the shown option of the open question whose text is (or is not)
 //                          its answer; waits up to 10 s for input to be live first
@@ -29,7 +31,7 @@ class GameObject;
 namespace ui {
 
 struct ScriptCommand {
-    enum class Kind { Wait, WaitPanel, Tap, ExpectPanel, ExpectNoPanel, ExpectText, ExpectBag, Screenshot, Answer, Quit };
+    enum class Kind { Wait, WaitPanel, Tap, ExpectPanel, ExpectNoPanel, ExpectText, ExpectBag, Screenshot, Answer, Type, Quit };
     Kind kind = Kind::Wait;
     int line = 0;
     std::string text;  // the line as written
@@ -88,6 +90,7 @@ private:
     Hooks hooks_;
     size_t next_ = 0;
     double waited_ = 0;
+    bool typed_ = false;  // a `type` line has sent its keys and waits a frame for them
     State state_ = State::Running;
     std::string failure_;
     engine::FrameDriver::HandlerId handler_ = 0;
