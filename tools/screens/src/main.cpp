@@ -40,6 +40,8 @@ const char* const kCard1 = "tap EndPanel/safe/nodeChooseCard/nodeCards/nodeCard1
 // Level 1 of a first start: every dialog of a level, the result, home and its dialogs.
 const std::string kFirstDay = std::string(R"(wait 0.3
 shot FirstLoadingPanel
+wait 0.5
+shot FirstLoadingPanel end
 wait-panel QuizPanel 60
 wait 3
 shot QuizPanel
@@ -63,16 +65,21 @@ tap BattlePanel/safe/nodeMain/btnPlay
 wait-panel QuizPanel 10
 wait 2
 answer wrong
+wait 0.5
+shot QuizPanel wrong
 wait-panel RebirthHeartPanel 10
 wait 1
 shot RebirthHeartPanel
 tap RebirthHeartPanel/nodeBg/btnUse
 wait 6
+shot QuizPanel revived
 answer wrong
 wait-panel RebirthDiamondPanel 10
 wait 1
 shot RebirthDiamondPanel
 tap RebirthDiamondPanel/nodeBg/btnContinue
+wait 0.3
+shot CommonFlyItemPanel gems
 wait-panel CommonGuidePanel 10
 wait 1
 shot CommonGuidePanel insight
@@ -90,6 +97,7 @@ wait 1
 shot CommonGuidePanel hint
 tap CommonGuidePanel/btnHint
 wait 2
+shot QuizPanel hint used
 answer right
 wait 3
 shot BattlePanel amen
@@ -116,6 +124,31 @@ wait 1
 tap MainPanel/btnHeart
 wait 1
 shot HeartPanel
+tap HeartPanel/btnClose
+wait 1
+tap MainPanel/safe/btnPlay
+wait 0.25
+shot CommonFlyItemPanel coins
+wait-panel BattlePanel 10
+wait 2
+tap BattlePanel/safe/nodeTop/btnBack
+wait 1
+shot CommonMessagePanel quit
+tap CommonMessagePanel/nodeBg/btns/btnL
+wait-panel MainPanel 10
+wait 2
+tap GMPanel/tglGM
+wait 0.5
+type GMPanel/nodeMain/iptItemNum -99999
+tap GMPanel/nodeMain/btnAddItem
+type GMPanel/nodeMain/iptItemNum 60
+tap GMPanel/nodeMain/btnAddItem
+tap GMPanel/tglGM
+wait 3
+tap MainPanel/safe/btnPlay
+wait-panel AdFreeMoneyPanel 10
+wait 1
+shot MainPanel no coins
 quit
 )";
 
@@ -189,6 +222,37 @@ tap PrayPanel/safe/nodeCollect/btnPlay
 wait-panel QuizPanel 10
 wait 2
 shot QuizPanel prayer
+answer right
+wait 1.9
+shot QuizPanel prayer gems
+wait 4
+shot PrayPanel passed
+tap PrayPanel/safe/btnBack
+wait 1
+tap BattlePanel/safe/nodeMain/btnPlay
+)" + kLevel + kCard1 + "wait 2\n" + kCard1 + R"(wait 2
+shot EndPanel faith
+wait-panel RatePanel 15
+wait 1
+shot RatePanel
+tap RatePanel/imgPanel/btnClose
+wait 1
+tap GMPanel/tglGM
+wait 0.5
+type GMPanel/nodeMain/iptLv 6
+tap GMPanel/nodeMain/btnSetLv
+wait 1
+tap EndPanel/safe/nodeTop/btnBack
+wait-panel MainPanel 10
+wait 3
+tap MainPanel/safe/btnPlay
+wait-panel BattlePanel 10
+wait 3
+shot BattlePanel rank
+tap BattlePanel/safe/btnRank
+wait-panel RankPanel 10
+wait 1
+shot RankPanel
 quit
 )";
 
