@@ -9,6 +9,7 @@
 #include "engine/App.h"
 #include "engine/Context.h"
 #include "engine/input/EventSystem.h"
+#include "engine/platform/SettingsStore.h"
 #include "player/Role.h"
 #include "ui/UIMgr.h"
 
@@ -39,6 +40,9 @@ void Game::CreateLogViewer() {
 StartChain& Game::Boot(Setup setup) {
     GameState& s = State();
     s.app = setup.app;
+    // Until the chain ends no player progress exists that a kill could lose, so its settings
+    // go to the disk in one write instead of one each; a kill before leaves the store as it was.
+    engine::SettingsStore::BeginBatch();
     frame::GameManager& game = frame::GameManager::Create(setup.settings);
     game.resetAllInputs = [] { engine::EventSystem::Current().Reset(); };
     if (engine::App* app = setup.app) {
@@ -49,16 +53,20 @@ StartChain& Game::Boot(Setup setup) {
     ui::UIMgr::Initialize();
     SoundMgr::Initialize();
 
-    auto onFailed = setup.onStartFailed;
-    if (!onFailed) {
-        onFailed = [](const StartChain::Step& step) { StartFailure::Tell(Game::BootApp(), step.name, step.reason); };
+    auto tell = setup.onStartFailed;
+    if (!tell) {
+        tell = [](const StartChain::Step& step) { StartFailure::Tell(Game::BootApp(), step.name, step.reason); };
     }
+    auto onFailed = [tell = std::move(tell)](const StartChain::Step& step) {
+        engine::SettingsStore::CommitBatch();
+        tell(step);
+    };
     // The screens' openers go in before the test's own, so a test can put a screen of its own
     // in the place of a real one.
     GameEnter::InstallOpeners();
     if (setup.beforeChain) setup.beforeChain();
     AddStartSteps(s.chain);
-    s.chain.Start(nullptr, std::move(onFailed));
+    s.chain.Start([] { engine::SettingsStore::CommitBatch(); }, std::move(onFailed));
     return s.chain;
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -216,4 +220,123 @@ TEST_F(SettingsStoreTest, ADamagedDatabaseIsKeptAsideAndAFreshStoreStarts) {
         EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Settings store")) << c.name;
         EXPECT_EQ(again.GetInt("after"), 7) << c.name;
     }
+}
+
+namespace {
+
+// What a second connection (another process, a later run) reads from the file.
+std::optional<std::int64_t> OnDisk(const std::string& db, const std::string& key) {
+    SqliteKeyValueStore other(db);
+    return other.GetInt(key);
+}
+
+}  // namespace
+
+// A batch's sets are read back at once but reach the file only together, at the commit or at
+// the store's close; sets outside a batch are on the file when they return, as always.
+TEST_F(SettingsStoreTest, ABatchReachesTheFileInOneCommitOrAtClose) {
+    fs::create_directories(dir);
+    struct Case {
+        const char* name;
+        bool commit;  // false: the store closes with the batch open
+    };
+    for (const Case& c : {Case{"committed", true}, Case{"closed", false}}) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        {
+            SqliteKeyValueStore store(DbPath());
+            ASSERT_TRUE(store.SetInt("before", 1));
+            ASSERT_TRUE(store.BeginBatch());
+            EXPECT_TRUE(store.BeginBatch()) << c.name << ": a second begin joins the batch";
+            EXPECT_TRUE(store.SetInt("openCountInLife", 1));
+            EXPECT_TRUE(store.SetInt("before", 2));
+            EXPECT_TRUE(store.DeleteKey("never-there"));
+            EXPECT_EQ(store.GetInt("openCountInLife"), 1) << c.name << ": reads see the batch";
+            EXPECT_EQ(store.GetInt("before"), 2) << c.name;
+            EXPECT_EQ(OnDisk(DbPath(), "openCountInLife"), std::nullopt) << c.name << ": not on the file yet";
+            EXPECT_EQ(OnDisk(DbPath(), "before"), 1) << c.name;
+            if (c.commit) {
+                EXPECT_TRUE(store.CommitBatch());
+                EXPECT_FALSE(store.InBatch());
+                EXPECT_EQ(OnDisk(DbPath(), "openCountInLife"), 1) << c.name;
+                EXPECT_TRUE(store.SetInt("after", 3));
+                EXPECT_EQ(OnDisk(DbPath(), "after"), 3) << c.name << ": durable on return again";
+            }
+        }
+        EXPECT_EQ(OnDisk(DbPath(), "openCountInLife"), 1) << c.name;
+        EXPECT_EQ(OnDisk(DbPath(), "before"), 2) << c.name;
+    }
+}
+
+// A process killed inside a batch leaves the store as it was before the batch: it opens
+// undamaged, with everything written before and nothing of the batch.
+TEST_F(SettingsStoreTest, AKillInsideABatchLeavesTheStoreAsBeforeIt) {
+    fs::create_directories(dir);
+    for (int batchSets : {1, 40, 400}) {  // 400 rows of 400 bytes spill past SQLite's page cache
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            SqliteKeyValueStore store(DbPath());
+            bool ok = store.SetInt("install_referrer", 1) && store.BeginBatch();
+            for (int i = 0; ok && i < batchSets; ++i) ok = store.SetString("batch" + std::to_string(i), std::string(400, 'v'));
+            ok = ok && store.SetInt("install_referrer", 2);
+            const char answer = ok ? 'y' : 'n';
+            if (::write(ready[1], &answer, 1) != 1) ::_exit(3);
+            for (;;) ::pause();  // killed here, the batch open
+        }
+        ::close(ready[1]);
+        char answer = 0;
+        ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+        ::close(ready[0]);
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_EQ(answer, 'y') << batchSets << ": the child's sets failed";
+
+        engine::LogCapture log;
+        SqliteKeyValueStore store(DbPath());
+        EXPECT_TRUE(store.IsOpen()) << batchSets;
+        EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Settings store")) << batchSets;
+        EXPECT_TRUE(FilesStartingWith(dir, std::string(SettingsStore::kFileName) + ".damaged-").empty()) << batchSets;
+        EXPECT_EQ(store.GetInt("install_referrer"), 1) << batchSets;
+        EXPECT_FALSE(store.HasKey("batch0")) << batchSets;
+        EXPECT_FALSE(store.HasKey("batch" + std::to_string(batchSets - 1))) << batchSets;
+    }
+}
+
+// A full disk inside a batch: whether SQLite undoes the one statement or the whole transaction,
+// nothing the batch was given is lost for the run, and all of it reaches the file with the
+// first write after there is room again.
+TEST_F(SettingsStoreTest, AFullDiskInsideABatchKeepsItsValuesInMemory) {
+    fs::create_directories(dir);
+    SqliteKeyValueStore store(DbPath());
+    ASSERT_TRUE(store.SetInt("before", 1));
+    store.LimitPagesForTests(1);
+    ASSERT_TRUE(store.BeginBatch());
+    EXPECT_TRUE(store.SetInt("small", 2));
+    engine::LogCapture log;
+    EXPECT_FALSE(store.SetString("big", std::string(64 * 1024, 'x')));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "disk full"));
+    store.SetInt("later", 4);
+    store.CommitBatch();
+    EXPECT_FALSE(store.InBatch());
+    EXPECT_EQ(store.GetInt("small"), 2);
+    EXPECT_EQ(store.GetString("big"), std::string(64 * 1024, 'x'));
+    EXPECT_EQ(store.GetInt("later"), 4);
+    EXPECT_TRUE(store.HasUnsaved());
+
+    store.LimitPagesForTests(100000);
+    EXPECT_TRUE(store.SetInt("room", 5));
+    EXPECT_FALSE(store.HasUnsaved());
+    SqliteKeyValueStore reopened(DbPath());
+    EXPECT_EQ(reopened.GetInt("before"), 1);
+    EXPECT_EQ(reopened.GetInt("small"), 2);
+    EXPECT_EQ(reopened.GetString("big"), std::string(64 * 1024, 'x'));
+    EXPECT_EQ(reopened.GetInt("later"), 4);
+    EXPECT_EQ(reopened.GetInt("room"), 5);
 }

@@ -63,5 +63,11 @@ void SettingsStore::DeleteKey(const std::string& key) {
 void SettingsStore::DeleteAll() {
     Store().DeleteAll();
 }
+bool SettingsStore::BeginBatch() {
+    return Store().BeginBatch();
+}
+bool SettingsStore::CommitBatch() {
+    return Store().CommitBatch();
+}
 
 }  // namespace engine

@@ -62,14 +62,18 @@ bool SqliteKeyValueStore::Open(std::string& damage) {
         db_ = nullptr;
         return false;
     };
+    // A new file holds nothing yet: making it needs no syncs (a power cut leaves a damaged file,
+    // which is set aside and started again like this one).
+    const bool fresh = !std::filesystem::exists(path_, ec);
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         Fail("open");
         return close();
     }
     sqlite3_busy_timeout(db_, 2000);
-    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL") ||
-        !Exec("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"))
+    if ((fresh && !Exec("PRAGMA synchronous=OFF")) || !Exec("PRAGMA journal_mode=WAL") ||
+        !Exec("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID") ||
+        !Exec("PRAGMA synchronous=FULL"))
         return close();
     // A truncated or overwritten file can open and still be broken inside.
     Statement check(db_, "PRAGMA quick_check(1)");
@@ -114,6 +118,7 @@ void SqliteKeyValueStore::KeepDamaged(const std::string& reason) {
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
+    CommitBatch();  // closing would roll it back
     sqlite3_close(db_);
 }
 
@@ -229,10 +234,15 @@ bool SqliteKeyValueStore::Write(const std::string& key, const Pending& value) {
 // gives the kept ones another try.
 bool SqliteKeyValueStore::Keep(const std::string& key, Pending value, bool written) {
     if (written) {
+        Written(key, value);
         unsaved_.erase(key);
         RetryUnsaved();
     } else if (db_) {
         unsaved_[key] = std::move(value);
+        if (batching_ && sqlite3_get_autocommit(db_)) {  // the failure took the batch with it
+            Log::Error("Settings store batch lost (" + path_ + "); its values are kept in memory for this run");
+            BatchLost();
+        }
     }
     return written;
 }
@@ -240,8 +250,46 @@ bool SqliteKeyValueStore::Keep(const std::string& key, Pending value, bool writt
 void SqliteKeyValueStore::RetryUnsaved() {
     for (auto it = unsaved_.begin(); it != unsaved_.end();) {
         if (!Write(it->first, it->second)) return;  // still full: the rest waits too
+        Written(it->first, it->second);
         it = unsaved_.erase(it);
     }
+}
+
+void SqliteKeyValueStore::Written(const std::string& key, const Pending& value) {
+    if (batching_) batched_[key] = value;
+}
+
+// The open transaction is gone (SQLite rolls back on some errors by itself) or could not be
+// committed: what the batch wrote goes to memory like any failed write, unless a later failed
+// write of the same key already holds a newer value there.
+void SqliteKeyValueStore::BatchLost() {
+    if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    for (auto& [key, value] : batched_) unsaved_.try_emplace(key, std::move(value));
+    batched_.clear();
+    batching_ = false;
+}
+
+bool SqliteKeyValueStore::BeginBatch() {
+    if (batching_) return true;
+    if (!Exec("BEGIN IMMEDIATE")) return false;
+    batching_ = true;
+    return true;
+}
+
+bool SqliteKeyValueStore::CommitBatch() {
+    if (!batching_) return true;
+    if (sqlite3_get_autocommit(db_)) {  // rolled back under it
+        Log::Error("Settings store batch lost (" + path_ + "); its values are kept in memory for this run");
+        BatchLost();
+        return false;
+    }
+    if (!Exec("COMMIT")) {
+        BatchLost();
+        return false;
+    }
+    batched_.clear();
+    batching_ = false;
+    return true;
 }
 
 bool SqliteKeyValueStore::SetInt(const std::string& key, std::int64_t value) {
@@ -269,6 +317,7 @@ bool SqliteKeyValueStore::DeleteKey(const std::string& key) {
 }
 
 bool SqliteKeyValueStore::DeleteAll() {
+    CommitBatch();  // the batch's values must not come back from memory after the wipe
     if (!Exec("DELETE FROM kv")) return false;
     unsaved_.clear();
     return true;

@@ -212,6 +212,9 @@ int Role::GetCurLvPlayedTimes() const {
 }
 
 void Role::SetAutoEnterBattle(bool flag) {
+    // Every level start clears it: a profile that already reads so is not written again (a
+    // first start's profile is then written once).
+    if (flag == GetAutoEnterBattle()) return;
     SetData("EnterBattleIntAdTag", flag);
 }
 

@@ -22,13 +22,17 @@ class SettingsStore {
     static std::int64_t GetInt64(const std::string& key, std::int64_t defaultValue = 0);
     static float GetFloat(const std::string& key, float defaultValue = 0);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
-    // Durable when they return; a failure is logged and the old value stays.
+    // Durable when they return (outside a batch); a failure is logged and the old value stays.
     static bool SetInt(const std::string& key, std::int64_t value);
     static bool SetFloat(const std::string& key, float value);
     static bool SetString(const std::string& key, const std::string& value);
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
+    // Groups the sets that follow into one durable write at CommitBatch (or at the store's
+    // close): see KeyValueStore::BeginBatch. The start-up before the first screen uses it.
+    static bool BeginBatch();
+    static bool CommitBatch();
 
     static platform::KeyValueStore& Store();
     static void Use(std::unique_ptr<platform::KeyValueStore> store);

@@ -1,6 +1,6 @@
 #pragma once
 // The desktop key-value store: one SQLite table in WAL mode with full sync, so every set has
-// reached the disk when it returns.
+// reached the disk when it returns, or a batch of them all together at its commit.
 #include <map>
 #include <memory>
 #include <variant>
@@ -38,6 +38,10 @@ class SqliteKeyValueStore final : public KeyValueStore {
     bool HasKey(const std::string& key) override;
     bool DeleteKey(const std::string& key) override;
     bool DeleteAll() override;
+    // One transaction; the store's close commits a batch still open.
+    bool BeginBatch() override;
+    bool CommitBatch() override;
+    bool InBatch() const { return batching_; }
 
   private:
     class Statement;
@@ -51,12 +55,18 @@ class SqliteKeyValueStore final : public KeyValueStore {
     bool Write(const std::string& key, const Pending& value);
     bool Keep(const std::string& key, Pending value, bool written);
     void RetryUnsaved();
+    void Written(const std::string& key, const Pending& value);
+    void BatchLost();
     const Pending* Unsaved(const std::string& key) const;
     sqlite3* db_ = nullptr;
     std::string path_;
     // Sets and deletes that failed (a full disk): reads answer them for the rest of the run,
     // and each later successful write tries them again.
     std::map<std::string, Pending> unsaved_;
+    // Inside a batch: what it wrote, so that a transaction that is lost (rolled back by a full
+    // disk, a failed commit) falls back to the kept-in-memory path instead of vanishing.
+    bool batching_ = false;
+    std::map<std::string, Pending> batched_;
 };
 
 }  // namespace engine::platform
