@@ -2,12 +2,20 @@
 //   Base64:   AesEncryption::Base64Decode (strict)  vs  EVP_DecodeBlock alone
 //   CRC-32:   content::Crc32                        vs  zlib's crc32 alone
 //   AES:      AesEncryption::DecryptBytes           vs  a bare EVP AES-256-CBC decipher
-//   the whole enciphered file (AES, then Base64) as FileAesDecryption reads it.
+//   the whole enciphered file (AES, then Base64) as FileAesDecryption reads it  vs  the bare EVP
+//   decipher and EVP_DecodeBlock into buffers made once;
+//   a package file read from its folder as the game reads it (file, decipher, CRC check)  vs  the
+//   file read, EVP and zlib into buffers made once.
 // Every case reports bytes_per_second of its input; read each pair as a ratio.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -119,5 +127,88 @@ void BM_EncipheredPackageFile(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(stored.size()));
 }
 BENCHMARK(BM_EncipheredPackageFile)->Unit(benchmark::kMillisecond);
+
+// Its floor: the bare EVP decipher and EVP_DecodeBlock, into buffers made once.
+void BM_EncipheredPackageFileReference_EVP(benchmark::State& state) {
+    static const std::string stored = *FileAesDecryption::EncryptBytes(Random());
+    std::string text(stored.size() + 16, '\0'), real(stored.size() / 4 * 3 + 3, '\0');
+    const auto* key = reinterpret_cast<const unsigned char*>(FileAesDecryption::Key().data());
+    const auto* iv = reinterpret_cast<const unsigned char*>(FileAesDecryption::Iv().data());
+    for (auto _ : state) {
+        EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+        int n = 0, tail = 0;
+        auto* t = reinterpret_cast<unsigned char*>(text.data());
+        EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key, iv);
+        EVP_DecryptUpdate(ctx, t, &n, reinterpret_cast<const unsigned char*>(stored.data()), static_cast<int>(stored.size()));
+        EVP_DecryptFinal_ex(ctx, t + n, &tail);
+        EVP_CIPHER_CTX_free(ctx);
+        const int m = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(real.data()), t, n + tail);
+        if (m < static_cast<int>(kBytes)) state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(real.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(stored.size()));
+}
+BENCHMARK(BM_EncipheredPackageFileReference_EVP)->Unit(benchmark::kMillisecond);
+
+// A package folder holding one enciphered file of kBytes real bytes (in the page cache once read).
+const std::filesystem::path& PackageFolder() {
+    static const std::filesystem::path folder = [] {
+        const auto dir = std::filesystem::temp_directory_path() / ("lamplight-bench-package-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        const std::string stored = *FileAesDecryption::EncryptBytes(Random());
+        std::ofstream(dir / "big.bundle", std::ios::binary) << stored;
+        content::PackageManifest m;
+        m.package = "DefaultPackage";
+        m.version = "bench";
+        m.files["big.bundle"] = {"big.bundle", stored.size(), content::Crc32(stored), true, kBytes, content::Crc32(Random())};
+        std::ofstream(dir / "manifest.json") << m.ToJson();
+        std::atexit([] { std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                                     ("lamplight-bench-package-" + std::to_string(::getpid()))); });
+        return dir;
+    }();
+    return folder;
+}
+
+void BM_PackageFileRead(benchmark::State& state) {
+    const std::string folder = PackageFolder().string();
+    for (auto _ : state) {
+        state.PauseTiming();  // opening the manifest is not reading the file
+        content::PackageReader reader;
+        std::string error;
+        if (!reader.Open(folder, &FileAesDecryption::DecryptBytes, error)) state.SkipWithError(error.c_str());
+        state.ResumeTiming();
+        const std::string* real = reader.ReadPackageFile("big.bundle", error);
+        if (!real || real->size() != kBytes) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(real->data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(PackageFolder() / "big.bundle")));
+}
+BENCHMARK(BM_PackageFileRead)->Unit(benchmark::kMillisecond);
+
+void BM_PackageFileReadReference_EVP_zlib(benchmark::State& state) {
+    const std::string path = (PackageFolder() / "big.bundle").string();
+    const size_t size = std::filesystem::file_size(path);
+    std::string stored(size, '\0'), text(size + 16, '\0'), real(size / 4 * 3 + 3, '\0');
+    const auto* key = reinterpret_cast<const unsigned char*>(FileAesDecryption::Key().data());
+    const auto* iv = reinterpret_cast<const unsigned char*>(FileAesDecryption::Iv().data());
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        size_t got = 0;
+        for (ssize_t n; got < size && (n = ::read(fd, stored.data() + got, size - got)) > 0;) got += static_cast<size_t>(n);
+        ::close(fd);
+        EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+        int n = 0, tail = 0;
+        auto* t = reinterpret_cast<unsigned char*>(text.data());
+        EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key, iv);
+        EVP_DecryptUpdate(ctx, t, &n, reinterpret_cast<const unsigned char*>(stored.data()), static_cast<int>(got));
+        EVP_DecryptFinal_ex(ctx, t + n, &tail);
+        EVP_CIPHER_CTX_free(ctx);
+        const int m = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(real.data()), t, n + tail);
+        if (m < static_cast<int>(kBytes)) state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(crc32(0, reinterpret_cast<const Bytef*>(real.data()), static_cast<uInt>(kBytes)));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
+}
+BENCHMARK(BM_PackageFileReadReference_EVP_zlib)->Unit(benchmark::kMillisecond);
 
 }  // namespace

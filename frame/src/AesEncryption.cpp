@@ -95,45 +95,78 @@ std::string AesEncryption::Base64Encode(std::string_view bytes) {
 }
 
 namespace {
-// Whole quads without white space: '=' only as one or two pads at the end, zero bits under a
-// pad, and every other character of the alphabet (EVP_DecodeBlock refuses the rest, and trims
-// white space only at the ends, which shows as a short count).
-std::optional<std::string> DecodeCompact(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
-    if (text.empty()) return std::string();
-    const size_t padding = text.back() != '=' ? 0 : text[text.size() - 2] != '=' ? 1 : 2;
-    if (std::memchr(text.data(), '=', text.size() - padding)) return std::nullopt;  // a pad inside
-    if (padding > 0) {
-        const int last = Base64Value(static_cast<unsigned char>(text[text.size() - padding - 1]));
-        if (last < 0 || (last & (padding == 1 ? 0x3 : 0xF)) != 0) return std::nullopt;
+bool White(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Decodes text[from, to) to out + at; `out` may be the text itself, since a quad's three bytes
+// always land behind what is still to be read. Whole quads without white space; '=' only as
+// one or two pads at the end (at `to`), with zero bits under a pad; every other character of
+// the alphabet (EVP_DecodeBlock refuses the rest, and trims white space only at the ends, which
+// shows as a short count). On failure `from` is where the failing slice starts: nothing from
+// there on has been overwritten. `padding` is the pads' count.
+bool DecodeQuads(const char* text, size_t& from, size_t to, char* out, size_t& at, size_t& padding) {
+    padding = 0;
+    if ((to - from) % 4 != 0) return false;
+    if (to > from) {
+        padding = text[to - 1] != '=' ? 0 : text[to - 2] != '=' ? 1 : 2;
+        if (padding > 0) {
+            const int bits = Base64Value(static_cast<unsigned char>(text[to - padding - 1]));
+            if (bits < 0 || (bits & (padding == 1 ? 0x3 : 0xF)) != 0) return false;
+        }
     }
-    std::string out(text.size() / 4 * 3, '\0');
-    // EVP_DecodeBlock takes an int length: slices of whole quads.
-    constexpr size_t kSlice = size_t{1} << 28;
-    size_t in = 0, at = 0;
-    while (in < text.size()) {
-        const size_t n = std::min(kSlice, text.size() - in);
-        const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data() + at),
-                                            reinterpret_cast<const unsigned char*>(text.data() + in), static_cast<int>(n));
-        if (written < 0 || static_cast<size_t>(written) != n / 4 * 3) return std::nullopt;
-        in += n, at += static_cast<size_t>(written);
+    // Slices that stay in the cache on their way through the scratch buffer (in place), and
+    // fit EVP_DecodeBlock's int length.
+    constexpr size_t kSlice = 64 * 1024;
+    unsigned char scratch[kSlice / 4 * 3];
+    const bool inPlace = out == text;
+    while (from < to) {
+        const size_t n = std::min(kSlice, to - from);
+        const size_t pads = from + n == to ? padding : 0;
+        if (std::memchr(text + from, '=', n - pads)) return false;  // a pad inside
+        auto* target = inPlace ? scratch : reinterpret_cast<unsigned char*>(out + at);
+        const int written =
+            EVP_DecodeBlock(target, reinterpret_cast<const unsigned char*>(text + from), static_cast<int>(n));
+        if (written < 0 || static_cast<size_t>(written) != n / 4 * 3) return false;
+        if (inPlace) std::memcpy(out + at, scratch, static_cast<size_t>(written));
+        from += n, at += static_cast<size_t>(written);
     }
-    out.resize(out.size() - padding);
-    return out;
+    return true;
+}
+
+// Decodes the text into `out` (the text's own buffer for in place) and gives the byte count.
+// White space anywhere is skipped: a text that fails as it is is tried once more without it,
+// from the slice that failed (the slices before it had none).
+std::optional<size_t> Decode(const char* text, size_t size, char* out) {
+    size_t from = 0, at = 0, padding = 0;
+    if (DecodeQuads(text, from, size, out, at, padding)) return at - padding;
+    if (std::none_of(text + from, text + size, White)) return std::nullopt;
+    if (out == text) {  // the rest is ours to compact where it is
+        char* rest = out + from;
+        const size_t end = from + static_cast<size_t>(std::remove_if(rest, out + size, White) - rest);
+        if (!DecodeQuads(text, from, end, out, at, padding)) return std::nullopt;
+    } else {
+        std::string rest(text + from, size - from);
+        rest.erase(std::remove_if(rest.begin(), rest.end(), White), rest.end());
+        size_t restFrom = 0;
+        if (!DecodeQuads(rest.data(), restFrom, rest.size(), out, at, padding)) return std::nullopt;
+    }
+    return at - padding;
 }
 }  // namespace
 
 std::optional<std::string> AesEncryption::Base64Decode(std::string_view text) {
-    // OpenSSL decodes; one text has one meaning. White space anywhere is skipped: a text that
-    // fails as it is is tried once more without it.
-    if (auto bytes = DecodeCompact(text)) return bytes;
-    const auto white = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    if (std::none_of(text.begin(), text.end(), white)) return std::nullopt;
-    std::string compact;
-    compact.reserve(text.size());
-    for (char c : text)
-        if (!white(c)) compact.push_back(c);
-    return DecodeCompact(compact);
+    // OpenSSL decodes; one text has one meaning.
+    std::string out(text.size() / 4 * 3 + 3, '\0');
+    auto n = Decode(text.data(), text.size(), out.data());
+    if (!n) return std::nullopt;
+    out.resize(*n);
+    return out;
+}
+
+bool AesEncryption::Base64DecodeInPlace(std::string& text) {
+    auto n = Decode(text.data(), text.size(), text.data());
+    if (!n) return false;
+    text.resize(*n);
+    return true;
 }
 
 std::string AesEncryption::Encrypt(std::string_view plainText, std::string_view keyString,

@@ -116,8 +116,17 @@ TEST(AesEncryptionTest, Base64IsStrict) {
         {"Zm9vZm8=", std::string("foofo")},
         {"\tZm9v\nZm9v\n", std::string("foofoo")},
     };
-    for (const auto& c : cases) EXPECT_EQ(AesEncryption::Base64Decode(c.text), c.bytes) << c.text;
-    // A long text, also wrapped in lines as a mail would be, comes back byte for byte.
+    // Decoding into the text's own buffer is as strict.
+    auto inPlace = [](std::string text) -> std::optional<std::string> {
+        if (!AesEncryption::Base64DecodeInPlace(text)) return std::nullopt;
+        return text;
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AesEncryption::Base64Decode(c.text), c.bytes) << c.text;
+        EXPECT_EQ(inPlace(c.text), c.bytes) << "in place: " << c.text;
+    }
+    // A long text, also wrapped in lines as a mail would be, or only from far inside (past the
+    // slices decoded before the white space shows), comes back byte for byte.
     std::string bytes(1 << 20, '\0');
     std::mt19937 random(7);
     for (char& b : bytes) b = static_cast<char>(random());
@@ -126,8 +135,18 @@ TEST(AesEncryptionTest, Base64IsStrict) {
         const std::string text = AesEncryption::Base64Encode(part);
         std::string wrapped;
         for (size_t i = 0; i < text.size(); i += 76) wrapped += text.substr(i, 76) + "\r\n";
-        EXPECT_EQ(AesEncryption::Base64Decode(text), part) << cut;
-        EXPECT_EQ(AesEncryption::Base64Decode(wrapped), part) << cut;
+        std::string wrappedLate = text.substr(0, 300000);
+        for (size_t i = 300000; i < text.size(); i += 76) wrappedLate += text.substr(i, 76) + "\n";
+        for (const std::string& t : {text, wrapped, wrappedLate}) {
+            EXPECT_EQ(AesEncryption::Base64Decode(t), part) << cut;
+            EXPECT_EQ(inPlace(t), part) << "in place, " << cut;
+        }
+        // A bad character far inside is still refused, also after white space.
+        for (std::string bad : {text, wrappedLate}) {
+            bad[bad.size() - 1000] = '*';
+            EXPECT_EQ(AesEncryption::Base64Decode(bad), std::nullopt) << cut;
+            EXPECT_EQ(inPlace(bad), std::nullopt) << cut;
+        }
     }
     EXPECT_EQ(AesEncryption::Base64Encode("foob"), "Zm9vYg==");
 }

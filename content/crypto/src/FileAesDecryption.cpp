@@ -23,12 +23,12 @@ std::optional<std::string> FileAesDecryption::DecryptBytes(std::string_view data
         engine::Log::Error("解密失败，请检查密钥或加密格式: " + error);
         return std::nullopt;
     }
-    auto bytes = AesEncryption::Base64Decode(*text);
-    if (!bytes) {
+    // Decoded where it was deciphered: one buffer per file, not two.
+    if (!AesEncryption::Base64DecodeInPlace(*text)) {
         engine::Log::Error("解密失败，请检查密钥或加密格式: the deciphered text is not Base64");
         return std::nullopt;
     }
-    return bytes;
+    return text;
 }
 
 std::optional<std::string> FileAesDecryption::EncryptBytes(std::string_view realBytes) {

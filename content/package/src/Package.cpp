@@ -182,14 +182,17 @@ const std::string* PackageReader::ReadPackageFile(const std::string& name, std::
         return nullptr;
     }
     const auto path = std::filesystem::path(folder_) / name;
+    // Read straight into a buffer of the file's size (a string stream grows and then copies).
+    std::error_code ec;
+    const bool regular = std::filesystem::is_regular_file(path, ec);
+    const auto size = regular ? std::filesystem::file_size(path, ec) : 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string bytes(!ec && regular ? static_cast<size_t>(size) : 0, '\0');
+    if (!regular || ec || !in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
+        in.peek() != std::char_traits<char>::eof()) {
         error = "cannot read package file " + path.string();
         return nullptr;
     }
-    std::stringstream s;
-    s << in.rdbuf();
-    std::string bytes = s.str();
     // An enciphered file goes to the decipherer as it is, so damage to it is reported as a failed
     // deciphering; its real bytes are checked against the manifest below either way.
     std::optional<std::uint32_t> plainCrc;

@@ -26,6 +26,9 @@ class AesEncryption {
     static std::string Base64Encode(std::string_view bytes);
     // Strict: only the Base64 alphabet, correct padding; white space is ignored.
     static std::optional<std::string> Base64Decode(std::string_view text);
+    // The same decoding into the text's own buffer (no second buffer for a large file); false
+    // when it is not Base64, and then the text is spoilt.
+    static bool Base64DecodeInPlace(std::string& text);
 };
 
 }  // namespace frame
