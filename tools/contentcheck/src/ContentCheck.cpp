@@ -64,8 +64,15 @@ void PrintBias(const std::string& set, const LengthBias& b, std::ostream& out) {
 std::vector<Explanation> Explanations(const std::vector<QuizItem>& items) {
     std::vector<Explanation> e;
     for (const QuizItem& q : items) {
-        if (q.describe) e.push_back({q.where, *q.describe});
+        if (q.describe) e.push_back({q.where, *q.describe, ""});
     }
+    return e;
+}
+
+// The questions, whose quotes come from a passage the question or its explanation cites.
+std::vector<Explanation> QuestionTexts(const std::vector<QuizItem>& items) {
+    std::vector<Explanation> e;
+    for (const QuizItem& q : items) e.push_back({q.where, q.question, q.describe.value_or("")});
     return e;
 }
 
@@ -198,10 +205,10 @@ std::vector<QuizItem> CheckTables(const cfg::Tables& t, const Options& options, 
     out << "verses: " << compared << " of " << quotes.size() << " quotes compared with the translation they cite\n";
     const size_t explained = CheckExplanationQuotes(Explanations(questions), *source, report);
     out << "explanations: " << explained << " quotes compared with the passages they cite\n";
+    const size_t asked = CheckExplanationQuotes(QuestionTexts(questions), *source, report);
+    out << "questions: " << asked << " quotes compared with the passages they or their explanations cite\n";
     // A prayer piece has no explanation: a question that quotes cites its passage itself.
-    std::vector<Explanation> prayerTexts;
-    for (const QuizItem& p : prayers) prayerTexts.push_back({p.where, p.question});
-    const size_t prayed = CheckExplanationQuotes(prayerTexts, *source, report);
+    const size_t prayed = CheckExplanationQuotes(QuestionTexts(prayers), *source, report);
     out << "prayer pieces: " << prayed << " quotes compared with the passages they cite\n";
     return questions;
 }
@@ -272,6 +279,8 @@ void RunChecks(const Options& options, VerseSource* source, Report& report, std:
         if (options.verses && source) {
             const size_t explained = CheckExplanationQuotes(Explanations(staged), *source, report);
             out << "staging explanations: " << explained << " quotes compared with the passages they cite\n";
+            const size_t asked = CheckExplanationQuotes(QuestionTexts(staged), *source, report);
+            out << "staging questions: " << asked << " quotes compared with the passages they or their explanations cite\n";
         }
     }
 }

@@ -324,7 +324,7 @@ bool QuoteIsFrom(std::string_view quote, std::string_view passage) {
 size_t CheckExplanationQuotes(const std::vector<Explanation>& explanations, VerseSource& source, Report& report) {
     std::vector<Citation> cited;
     for (const Explanation& e : explanations) {
-        for (Citation& c : FindCitations(e.text)) cited.push_back(std::move(c));
+        for (Citation& c : FindCitations(e.text + "\n" + e.citing)) cited.push_back(std::move(c));
     }
     source.Prefetch(cited);
     std::map<std::string, std::optional<std::string>> cache;  // "John 3:16 KJV" -> text
@@ -336,7 +336,7 @@ size_t CheckExplanationQuotes(const std::vector<Explanation>& explanations, Vers
             continue;
         }
         if (spans->empty()) continue;
-        const std::vector<Citation> citations = FindCitations(e.text);
+        const std::vector<Citation> citations = FindCitations(e.text + "\n" + e.citing);
         if (citations.empty()) {
             report.Fail(e.where, "it quotes scripture but names no translation; cite it as \"John 3:16 (KJV)\" or (WEB)");
             continue;

@@ -126,7 +126,7 @@ protected:
         return {
             {"tbquestionconfig",
              "Id,Question,Pool,Right,Describe\n"
-             "1,Who wept at the grave of Lazarus?,Jesus|Martha|Mary,Jesus,Jesus wept. John 11:35\n"
+             "1,\"Who \"\"wept\"\" at the grave of Lazarus?\",Jesus|Martha|Mary,Jesus,Jesus wept. John 11:35 (KJV)\n"
              "2,In which town was Jesus born?,Bethlehem|Jericho,Bethlehem,Jesus was born in Bethlehem. Matthew 2:1\n"},
             {"tblevelconfig", "Id,QuizNum,BoxImgIdx,CardMulti,CardRate,Gold\n1,2,1,1|2,50|50,0\n"},
             {"tbprayquestion",
@@ -169,6 +169,7 @@ TEST_F(CompiledTables, GoodContentPasses) {
     EXPECT_THAT(Check(), ::testing::IsEmpty());
     EXPECT_THAT(summary_, HasSubstr("tables: 2 level questions in 1 levels, 3 prayer pieces, 1 stations, 1 loading tips"));
     EXPECT_THAT(summary_, HasSubstr("verses: 2 of 2 quotes compared"));
+    EXPECT_THAT(summary_, HasSubstr("questions: 1 quotes compared with the passages they or their explanations cite"));
     EXPECT_THAT(summary_, HasSubstr("prayer pieces: 1 quotes compared with the passages they cite"));
 }
 
@@ -176,7 +177,7 @@ TEST_F(CompiledTables, EachFaultIsNamedWithItsTableAndId) {
     auto sheets = GoodSheets();
     sheets["tbquestionconfig"] =
         "Id,Question,Pool,Right,Describe\n"
-        "1,Who wept at the grave of Lazarus?,Jesus|Martha|Mary,Peter,Jesus wept. John 11:35\n"
+        "1,\"Who \"\"cried\"\" at the grave of Lazarus?\",Jesus|Martha|Mary,Peter,Jesus wept. John 11:35 (KJV)\n"
         "2,In which town was Jesus born?,Bethlehem|Jericho,Bethlehem,Jesus was born in Bethlehem. Matthew 2:1\n";
     sheets["tblevelconfig"] = "Id,QuizNum,BoxImgIdx,CardMulti,CardRate,Gold\n1,3,1,1|2,50|50,0\n";
     sheets["tbprayquestion"] =
@@ -192,6 +193,7 @@ TEST_F(CompiledTables, EachFaultIsNamedWithItsTableAndId) {
     EXPECT_THAT(Check(),
                 ::testing::UnorderedElementsAre(
                     "tbquestionconfig Id 1: Right \"Peter\" is not among the options",
+                    "tbquestionconfig Id 1: \"cried\" is not word for word in John 11:35 (KJV)",
                     "tblevelconfig: the QuizNum sum is 3 but there are 2 questions",
                     "tbprayquestion Id 2: UnlockLv 3 is lower than 5, the level of the piece before",
                     "tbprayquestion Id 3: \"cried\" is not word for word in John 11:35 (KJV)",

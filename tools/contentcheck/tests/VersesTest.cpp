@@ -268,17 +268,21 @@ TEST(Explanations, QuotesAreCheckedAgainstTheTranslationNamed) {
     source.texts["Mark 4:39|WEB"] = "He awoke, and rebuked the wind, and said to the sea, \u201cPeace! Be still!\u201d";
     source.texts["Mark 4:41|KJV"] = "And they feared exceedingly, and said one to another, What manner of man is this?";
     const std::vector<Explanation> explanations{
-        {"q1", "Jesus said, \"Peace, be still.\" Mark 4:39 (KJV)"},
-        {"q2", "Jesus said, \"Peace, be still.\" Mark 4:39 (WEB)"},             // the KJV words under a WEB tag
-        {"q3", "Jesus said, \"Peace, be still.\" Mark 4:39"},                   // no translation
-        {"q4", "He calmed the sea. Mark 4:39"},                                 // a paraphrase needs none
-        {"q5", "\"Peace, be still,\" then \"What manner of man is this?\" Mark 4:39 (KJV), Mark 4:41 (KJV)"},
-        {"q6", "\"Peace, be still\" and \"What manner of man is this?\" Mark 4:39 (KJV)"},  // the second is 4:41
-        {"q7", "\"Jesus wept.\" John 11:35 (KJV)"},                              // no such passage in the source
-        {"q8", "\"Peace, be still. Mark 4:39 (KJV)"},
+        {"q1", "Jesus said, \"Peace, be still.\" Mark 4:39 (KJV)", ""},
+        {"q2", "Jesus said, \"Peace, be still.\" Mark 4:39 (WEB)", ""},             // the KJV words under a WEB tag
+        {"q3", "Jesus said, \"Peace, be still.\" Mark 4:39", ""},                   // no translation
+        {"q4", "He calmed the sea. Mark 4:39", ""},                                 // a paraphrase needs none
+        {"q5", "\"Peace, be still,\" then \"What manner of man is this?\" Mark 4:39 (KJV), Mark 4:41 (KJV)", ""},
+        {"q6", "\"Peace, be still\" and \"What manner of man is this?\" Mark 4:39 (KJV)", ""},  // the second is 4:41
+        {"q7", "\"Jesus wept.\" John 11:35 (KJV)", ""},                              // no such passage in the source
+        {"q8", "\"Peace, be still. Mark 4:39 (KJV)", ""},
+        // A question quotes the passage its explanation cites; the explanation's own words are not its quotes.
+        {"q9", "Who said, \"Peace, be still\"?", "\"What manner of man is this?\" Mark 4:39 (KJV), Mark 4:41 (KJV)"},
+        {"q10", "Who said, \"Peace, be still\"?", "He rebuked the wind. Mark 4:39"},
+        {"q11", "Who said, \"Peace! Be still!\"?", "He rebuked the wind. Mark 4:39 (KJV)"},
     };
     Report report;
-    EXPECT_EQ(CheckExplanationQuotes(explanations, source, report), 6u);
+    EXPECT_EQ(CheckExplanationQuotes(explanations, source, report), 8u);
     std::vector<std::string> lines;
     for (const auto& f : report.Failures()) lines.push_back(f.where + ": " + f.what);
     EXPECT_THAT(lines, ::testing::ElementsAre(
@@ -286,7 +290,9 @@ TEST(Explanations, QuotesAreCheckedAgainstTheTranslationNamed) {
                            "q3: it quotes scripture but names no translation; cite it as \"John 3:16 (KJV)\" or (WEB)",
                            "q6: \"What manner of man is this?\" is not word for word in Mark 4:39 (KJV)",
                            "q7: the KJV has no passage John 11:35",
-                           "q8: a double quotation mark is left open or closed twice"));
+                           "q8: a double quotation mark is left open or closed twice",
+                           "q10: it quotes scripture but names no translation; cite it as \"John 3:16 (KJV)\" or (WEB)",
+                           "q11: \"Peace! Be still!\" is not word for word in Mark 4:39 (KJV)"));
 }
 
 }  // namespace

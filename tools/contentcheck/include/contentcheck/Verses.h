@@ -110,10 +110,14 @@ bool QuoteIsFrom(std::string_view quote, std::string_view passage);
 struct Explanation {
     std::string where;
     std::string text;
+    // A further text whose passages the quotes of `text` may come from: a question quotes the
+    // passage its explanation cites.
+    std::string citing;
 };
 
-// Every quoted span of an explanation must be taken from one of the passages it names with
-// their translation; an explanation that quotes must name one. Returns the quotes compared.
+// Every quoted span of an explanation must be taken from one of the passages it (or `citing`)
+// names with their translation; an explanation that quotes must name one. Returns the quotes
+// compared.
 size_t CheckExplanationQuotes(const std::vector<Explanation>& explanations, VerseSource& source, Report& report);
 
 }  // namespace contentcheck
