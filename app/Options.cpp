@@ -13,7 +13,7 @@ const char* Usage() {
            "                 [--now \"YYYY-MM-DD HH:MM:SS\"] [--editor] [--size WxH]\n"
            "                 [--preview LAYOUT] [--script FILE] [--analytics-url URL]\n"
            "                 [--audio-out FILE.wav] [--autoplay N [--seed S] [--accuracy P]]\n"
-           "                 [--ads fill|nofill|fail|slow|skip]\n"
+           "                 [--ads fill|nofill|fail|slow|skip] [--draw-every N]\n"
            "       lamplight --reminders [--now \"YYYY-MM-DD HH:MM:SS\"] [--data-dir DIR]\n"
            "       lamplight --download-banner K [--content-url URL] [--data-dir DIR]\n";
 }
@@ -159,6 +159,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             auto [p, ec] = std::from_chars(v, v + std::strlen(v), o.seed);
             if (ec != std::errc() || *p) {
                 error = std::string("--seed: a whole number from 0 expected: ") + v;
+                return std::nullopt;
+            }
+        } else if (arg == "--draw-every") {
+            const char* v = value("a number of frames");
+            if (!v) return std::nullopt;
+            auto [p, ec] = std::from_chars(v, v + std::strlen(v), o.app.drawEvery);
+            if (ec != std::errc() || *p || o.app.drawEvery < 1) {
+                error = std::string("--draw-every: a number of frames from 1 expected: ") + v;
                 return std::nullopt;
             }
         } else if (arg == "--accuracy") {
