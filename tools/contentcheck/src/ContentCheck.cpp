@@ -323,6 +323,7 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     VerseSource* source = options.verses && diatheke.Available() ? &diatheke : nullptr;
     Report report;
     RunChecks(options, source, report, out);
+    if (source) out << "diatheke: " << diatheke.Calls() << " calls\n";
     report.Print(err);
     if (!report.Ok()) {
         err << "contentcheck: " << report.Failures().size() << " problem(s) in the content\n";
