@@ -375,16 +375,31 @@ def book(s, w, h, frame):
                    stroke=PARCH_E, stroke_width=5, stroke_linecap="round", opacity=0.7)
     if frame <= 5:
         # the cover, swinging from the right page over to the left: its width shrinks to the spine
-        t = (frame - 1) / 4.0
+        # and grows again. Before the spine we see its face with the cross, foreshortened; past it,
+        # its plain lining. It lands under the left pages in frame 6, so it never lies over them.
+        t = (frame - 1) / 5.0
         ang = math.pi * t
         cw = bw * 1.05 * math.cos(ang)
         lift = math.sin(ang) * 40
         xe = cx + cw
+        face = cw > 0
         s.path(f"M{f(cx)},{f(top + 14)}L{f(xe)},{f(top + 6 - lift)}L{f(xe)},{f(base - 8 - lift)}L{f(cx)},{f(base)}Z",
-               fill=s.lin([(0, "#2F64AA"), (1, "#163A72")]), stroke=GOLD_D, stroke_width=5, stroke_linejoin="round")
-        if abs(cw) > 30:
-            mx = cx + cw * 0.5
-            s.rect(mx - abs(cw) * 0.05, top + bh * 0.22 - lift * 0.5, abs(cw) * 0.1, bh * 0.45, fill=GOLD_L, opacity=0.9)
+               fill=s.lin([(0, "#2F64AA"), (1, "#163A72")]) if face else s.lin([(0, "#4F86C6"), (1, "#1F4E8C")]),
+               stroke=GOLD_D, stroke_width=5, stroke_linejoin="round")
+        if face and cw > 30:
+            # the cross of frame 1, squeezed to the cover's width
+            k = cw / (bw * 1.2)
+            mx, dy = cx + cw * 0.5, -lift * 0.5
+            cross_w = bw * 0.1
+            gold = s.lin([(0, GOLD_L), (1, GOLD)])
+            s.rect(mx - cross_w * k / 2, top + bh * 0.18 + dy, cross_w * k, bh * 0.5, r=4 * k, fill=gold)
+            s.rect(mx - bw * 0.22 * k, top + bh * 0.3 + dy, bw * 0.44 * k, cross_w, r=4 * k, fill=gold)
+        elif not face and -cw > 30:
+            # the lining's gold inner line
+            inset = 14
+            x0, x1 = xe + inset, cx - inset
+            s.path(f"M{f(x1)},{f(top + 28)}L{f(x0)},{f(top + 20 - lift)}L{f(x0)},{f(base - 22 - lift)}L{f(x1)},{f(base - 14)}Z",
+                   fill="none", stroke=GOLD_L, stroke_width=3, opacity=0.8)
     s.rect(cx - 4, top + 14, 8, bh - 14, fill=GOLD_D, opacity=0.6)
     if frame >= 7:
         for i, (dx, dy, r) in enumerate(((-0.6, -0.2, 14), (0.55, -0.35, 18), (0.1, -0.75, 12), (-0.25, -0.55, 10))):
