@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <fstream>
 
 #include "GameHarness.h"
@@ -13,6 +14,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "player/Bag.h"
 #include "player/Role.h"
 #include "quiz/BattlePanel.h"
@@ -215,6 +217,62 @@ TEST_F(LevelPlayTest, OptionsLeftAfterAHintOrAReviveCloseUpWithTheGapOfTheirCoun
         for (size_t k = 1; k < ys.size(); ++k)
             EXPECT_FLOAT_EQ(ys[k - 1] - ys[k], 150 + quiz::QuizPanel::OptionSpacing(left)) << left << " options left, gap " << k;
         EXPECT_FLOAT_EQ(ui::UINode(*Find("QuizPanel/nodeGuideHand")).GetPos().y - posY(right), handFromRight) << left << " options left";
+    }
+}
+
+// What a widget covers on screen, with everything shown below it, in world units; a label
+// counts only as wide and as high as its text.
+engine::Rect Covered(const engine::GameObject& go) {
+    const engine::RectTransform& rt = go.Rect();
+    engine::Rect local = rt.LocalRect();
+    if (const auto* text = go.GetComponent<engine::Text>()) {
+        const engine::Vec2 c = local.Center();
+        const float w = std::min(local.w, text->PreferredWidth()), h = std::min(local.h, text->PreferredHeight());
+        local = {c.x - w / 2, c.y - h / 2, w, h};
+    }
+    const engine::Vec2 a = rt.LocalToWorld(local.Min()), b = rt.LocalToWorld(local.Max());
+    engine::Rect out = engine::Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
+    for (const auto& child : go.Children()) {
+        if (!child->ActiveSelf()) continue;
+        const engine::Rect r = Covered(*child);
+        if (r.w <= 0 || r.h <= 0) continue;
+        out = engine::Rect::FromMinMax({std::min(out.x, r.x), std::min(out.y, r.y)},
+                                       {std::max(out.x + out.w, r.x + r.w), std::max(out.y + out.h, r.y + r.h)});
+    }
+    return out;
+}
+
+// However many questions a level has, the level screen's number, box, side buttons and top bar
+// stay clear of one another.
+TEST_F(LevelPlayTest, TheLevelScreenKeepsItsButtonsApartForEveryColumnLength) {
+    BootIntoLevel();
+    AdvanceDays(1);  // past the install day: the free-gem offer shows at every level
+    const char* const parts[] = {"safe/nodeMain/txtLv", "safe/nodeMain/nodeBox/boxCtrl/spBoxDown", "safe/nodeMain/btnPray",
+                                 "safe/nodeMain/btnTheWay", "safe/btnRank", "safe/btnFreeDiamond", "safe/nodeTop/btnBack",
+                                 "safe/nodeTop/nodeGoldBar", "safe/nodeTop/nodeDiamondBar", "safe/nodeTop/nodeHeart"};
+    std::map<int, int> levelOf;  // questions -> the first level with that many
+    for (const auto& row : content::CfgMgr::Tables().TbLevelConfig().DataList()) levelOf.emplace(row.QuizNum, row.Id);
+    ASSERT_GE(levelOf.size(), 3u);
+    for (const auto& [questions, level] : levelOf) {
+        Role::Instance().SetCurLv(std::max(level, 6));  // from level 6 the rank shows too
+        if (content::CfgMgr::Tables().TbLevelConfig().Get(Role::Instance().CurLv()).QuizNum != questions)
+            Role::Instance().SetCurLv(level);
+        EnterLevel();
+        Frames(2);
+        std::vector<std::pair<std::string, engine::Rect>> shown;
+        for (const char* part : parts) {
+            auto* go = Find(std::string("BattlePanel/") + part);
+            ASSERT_NE(go, nullptr) << part;
+            if (go->ActiveInHierarchy()) shown.emplace_back(part, Covered(*go));
+        }
+        ASSERT_GE(shown.size(), 8u) << "level " << Role::Instance().CurLv();
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const engine::Rect both = engine::Rect::Intersect(shown[i].second, shown[j].second);
+                EXPECT_TRUE(both.w <= 0 || both.h <= 0)
+                    << "level " << Role::Instance().CurLv() << " (" << questions << " questions): " << shown[i].first << " overlaps "
+                    << shown[j].first << " by " << both.w << " x " << both.h;
+            }
     }
 }
 

@@ -133,6 +133,10 @@ void BattlePanel::BuildWidgets() {
     if (btnPray) btnPray->PosY(h + 564);
     if (nodeTheWay) nodeTheWay->PosY(h + 564);
     if (btnTheWay) btnTheWay->PosY(h + 564);
+    // Rank and the free-gem offer stand below Prayer and The Way and rise with them, so a longer
+    // column never pushes those two onto them. The level number rides on the column's top.
+    if (btnRank) btnRank->PosY(h + kSideButtonsY);
+    if (btnFreeDiamond) btnFreeDiamond->PosY(h + kSideButtonsY);
 
     if (btnRank) {
         btnRank->SetActive(role.CurLv() > 5);

@@ -22,6 +22,7 @@ class BattlePanel : public ui::UIPanel {
 public:
     using Params = common::BattlePanelParams;
     static constexpr float kStageStep = 152;
+    static constexpr float kSideButtonsY = 314;  // above the column's foot, plus the stages' height
 
     std::string PrefabPath() const override { return "Assets/App/Res/Panel/BattlePanel.prefab"; }
     void GetUIAndRes() override;
