@@ -8,7 +8,6 @@
 #include "audio/MixerOutput.h"
 #include "audio/SoundMgr.h"
 #include "quiz/QuizOpeners.h"
-#include "ui/UIUtil.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ TEST_F(GameSoundTest, MusicPlaysAtTheStoredVolumeAndAnAnswerTapClicks) {
     ASSERT_TRUE(WaitForPanel("QuizPanel", 15));  // the very first start goes straight to a level
     ASSERT_TRUE(WaitUntil([] { return SoundMgr::IsBgmPlaying(); }, 3));
     EXPECT_EQ(SoundMgr::CurrentBgmId(), "bgm1");
-    ASSERT_TRUE(WaitUntil([] { return !ui::UIUtil::IsInputLocked(); }));
+    ASSERT_TRUE(InputLive());
     // A new player starts with the music off: it plays, unheard, once the question's sound is over.
     EXPECT_FLOAT_EQ(SoundMgr::BGMVolume(), 0.f);
     ASSERT_TRUE(WaitUntil([] {

@@ -23,7 +23,6 @@
 #include "player/Role.h"
 #include "quiz/QuizDebug.h"
 #include "ui/UIMgr.h"
-#include "ui/UIUtil.h"
 
 namespace {
 
@@ -40,13 +39,7 @@ protected:
         o.width = 270;
         o.height = 480;
         o.tablesDir = std::move(tablesDir);
-        Boot(o);
-        ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
-        ASSERT_TRUE(WaitUntil([] { return !ui::UIUtil::IsInputLocked(); }));
-    }
-    bool Active(const std::string& path) const {
-        auto* go = Find(path);
-        return go && go->ActiveInHierarchy();
+        BootPastLoading(o);
     }
     // Opens the cheat area with its switch.
     void OpenCheats() {
@@ -124,7 +117,7 @@ TEST_F(GMPanelTest, OnlyDevelopAndBetaBuildsOpenThePanelAndShowTheDebugAids) {
         Frames(2);
         common::AppUtil::EnterBattle();
         ASSERT_TRUE(WaitForPanel("BattlePanel"));
-        ASSERT_TRUE(WaitUntil([] { return !ui::UIUtil::IsInputLocked(); }));
+        ASSERT_TRUE(InputLive());
         EXPECT_EQ(Active("BattlePanel/safe/btnDebugSuccess"), c.open);
         ASSERT_TRUE(Tap("BattlePanel/btnPlay"));
         ASSERT_TRUE(WaitForPanel("QuizPanel"));

@@ -21,14 +21,6 @@ using AppUtil = common::AppUtil;
 
 class InGameTest : public harness::GameTest {
 protected:
-    // Boots a first start and waits for the loading screen to hand over.
-    void Start() {
-        Boot();
-        ASSERT_TRUE(StartFailures().empty()) << StartFailures()[0];
-        ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
-        // The first screen may still be animating in (level 1 shows its question at once).
-        ASSERT_TRUE(WaitUntil([] { return !ui::UIUtil::IsInputLocked(); }));
-    }
     void Shot(const std::string& name) {
         if (const char* folder = std::getenv("LAMPLIGHT_SHOTS"); folder && *folder) {
             EXPECT_TRUE(Screenshot(std::string(folder) + "/" + name + ".png"));
@@ -37,7 +29,7 @@ protected:
 };
 
 TEST_F(InGameTest, TheTipAndFlightPanelsOutliveTheSceneLoad) {
-    Start();
+    BootPastLoading();
     EXPECT_TRUE(PanelOpen("CommonTipPanel"));
     EXPECT_TRUE(PanelOpen("CommonFlyItemPanel"));
     // A message box is not kept: a scene load clears it with the rest.
@@ -50,7 +42,7 @@ TEST_F(InGameTest, TheTipAndFlightPanelsOutliveTheSceneLoad) {
 }
 
 TEST_F(InGameTest, ATipAMessageAndAFlightOverTheRunningGame) {
-    Start();
+    BootPastLoading();
     AppUtil::ShowTip(common::Lan("common_notEnoughCoins"));
     auto msg = std::make_shared<common::CommonMessagePanel::Params>();
     msg->msg = "Are you sure? You will lose your reward!";
@@ -89,7 +81,7 @@ TEST_F(InGameTest, ATipAMessageAndAFlightOverTheRunningGame) {
 }
 
 TEST_F(InGameTest, ABagThatCannotBeWrittenIsToldOnceAndTheGameGoesOn) {
-    Start();
+    BootPastLoading();
     // The records' folder becomes a plain file: every save of this run fails.
     const auto records = DataDir() / "DataSaver";
     std::filesystem::remove_all(records);

@@ -4,9 +4,12 @@
 #include <random>
 
 #include "Game.h"
+#include "common/AppUtil.h"
+#include "common/CommonTipPanel.h"
 #include "content/ResMgr.h"
 #include "engine/input/EventSystem.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRuntime.h"
@@ -14,6 +17,7 @@
 #include "audio/SoundMgr.h"
 #include "ui/UIMgr.h"
 #include "ui/UIScript.h"
+#include "ui/UIUtil.h"
 
 namespace harness {
 
@@ -83,6 +87,36 @@ void GameTest::BootHere() {
     WaitUntil([this] { return Chain().Finished() || !failures_.empty(); });
 }
 
+void GameTest::BootAndWaitFor(BootOptions options, const std::string& panel) {
+    Boot(std::move(options));
+    ASSERT_TRUE(failures_.empty()) << failures_[0];
+    ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel")) << "the loading screen did not close";
+    if (!panel.empty()) {
+        ASSERT_TRUE(WaitForPanel(panel)) << panel << " did not open";
+    }
+    ASSERT_TRUE(InputLive()) << "input is still locked";
+}
+
+void GameTest::BootPastLoading() { BootPastLoading(BootOptions()); }
+void GameTest::BootPastLoading(BootOptions options) { BootAndWaitFor(std::move(options), ""); }
+void GameTest::BootIntoLevelOne(BootOptions options) { BootAndWaitFor(std::move(options), "BattlePanel"); }
+void GameTest::BootIntoMainScreen(BootOptions options) { BootAndWaitFor(std::move(options), "MainPanel"); }
+
+void GameTest::BootIntoFirstQuestion(BootOptions options) {
+    ASSERT_NO_FATAL_FAILURE(BootIntoLevelOne(std::move(options)));
+    ASSERT_TRUE(WaitForPanel("QuizPanel")) << "level 1 did not show its first question";
+    ASSERT_TRUE(InputLive()) << "input is still locked";
+}
+
+void GameTest::EnterLevel() {
+    ui::UIMgr::ClearAll();
+    engine::SettingsStore::SetInt("EnterPrayGuide", 1);
+    Frames(2);
+    common::AppUtil::EnterBattle();
+    ASSERT_TRUE(WaitForPanel("BattlePanel"));
+    ASSERT_TRUE(InputLive()) << "input is still locked";
+}
+
 std::string GameTest::BuiltPackageDir() { return LAMPLIGHT_HARNESS_PACKAGE_DIR; }
 std::string GameTest::BuiltTablesDir() { return LAMPLIGHT_HARNESS_TABLES_DIR; }
 
@@ -111,6 +145,10 @@ bool GameTest::WaitForNoPanel(const std::string& name, double maxSeconds) {
     return WaitUntil([&] { return !PanelOpen(name); }, maxSeconds);
 }
 
+bool GameTest::InputLive(double maxSeconds) {
+    return WaitUntil([] { return !ui::UIUtil::IsInputLocked(); }, maxSeconds);
+}
+
 void GameTest::AdvanceTime(double seconds) {
     const auto span = std::chrono::seconds(static_cast<long long>(seconds));
     EXPECT_TRUE(ctx_->GetClock().JumpForward(span)) << "the clock cannot jump " << seconds << " s";
@@ -129,6 +167,11 @@ engine::GameObject* GameTest::Find(const std::string& panelPath) const {
     return ui::FindUIPath(panelPath);
 }
 
+bool GameTest::Active(const std::string& panelPath) const {
+    engine::GameObject* o = Find(panelPath);
+    return o && o->ActiveInHierarchy();
+}
+
 bool GameTest::Tap(const std::string& panelPath) {
     engine::GameObject* o = Find(panelPath);
     if (!o) return false;
@@ -140,6 +183,19 @@ std::string GameTest::TextAt(const std::string& panelPath) const {
     engine::GameObject* o = Find(panelPath);
     auto* text = o ? o->GetComponent<engine::Text>() : nullptr;
     return text ? text->GetText() : std::string();
+}
+
+bool GameTest::TipShown(const std::string& text) const {
+    auto* tips = ui::UIMgr::GetPanel<common::CommonTipPanel>();
+    if (!tips) return false;
+    for (engine::GameObject* tip : tips->Tips()) {
+        std::vector<engine::Text*> labels;
+        tip->GetComponentsInChildren(labels, true);
+        if (auto* own = tip->GetComponent<engine::Text>()) labels.push_back(own);
+        for (engine::Text* l : labels)
+            if (l->GetText() == text) return true;
+    }
+    return false;
 }
 
 bool GameTest::Screenshot(const std::string& png) {

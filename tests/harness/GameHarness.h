@@ -4,11 +4,11 @@
 //
 //   class MyScreenTest : public harness::GameTest {};
 //   TEST_F(MyScreenTest, PlayOpensTheLevel) {
-//       Boot();                                   // a first start (fresh data folder)
-//       ASSERT_TRUE(WaitForPanel("MainPanel"));
-//       ASSERT_TRUE(Tap("MainPanel/btnPlay"));
+//       ASSERT_NO_FATAL_FAILURE(BootIntoLevelOne({}));    // a first start goes straight into level 1
+//       ASSERT_NO_FATAL_FAILURE(BootIntoMainScreen({}));  // a second start on the same data folder
+//       ASSERT_TRUE(Tap("MainPanel/safe/btnPlay"));
 //       EXPECT_TRUE(WaitForPanel("BattlePanel"));
-//       AdvanceDays(1);                           // tomorrow, same hour
+//       AdvanceDays(1);                                  // tomorrow, same hour
 //   }
 //
 // Each test gets a fresh Context; Restart() ends the game and starts it again on the same data
@@ -56,6 +56,23 @@ protected:
     // data folder.
     void Restart();
 
+    // ---- the usual ways in. Each boots, checks that no start-up step failed and that the loading
+    // screen has closed, waits for the screen it names and then for input to be live. A failure
+    // ends only the helper: wrap it in ASSERT_NO_FATAL_FAILURE where the rest of the test needs it.
+    // Past the loading screen, on whichever screen the start opens.
+    void BootPastLoading();
+    void BootPastLoading(BootOptions options);
+    // A first start (a fresh data folder) goes straight into level 1: its level screen.
+    void BootIntoLevelOne(BootOptions options);
+    // ... and level 1's first question, shown and answerable.
+    void BootIntoFirstQuestion(BootOptions options);
+    // A later start on this data folder: the main screen, its entrance played.
+    void BootIntoMainScreen(BootOptions options);
+    // The level screen of the player's current level, as Play on the main screen opens it (no
+    // price taken): whatever is open is closed first, and the prayer button's pointer counts as
+    // seen so that level screens from 4 on do not open on it.
+    void EnterLevel();
+
     // ---- time
     void Frames(int n);
     void Seconds(double s);
@@ -64,6 +81,8 @@ protected:
     // Runs frames until the panel of that class name is open.
     bool WaitForPanel(const std::string& name, double maxSeconds = 10);
     bool WaitForNoPanel(const std::string& name, double maxSeconds = 10);
+    // Runs frames until input is no longer locked (no screen is animating in or out).
+    bool InputLive(double maxSeconds = 10);
     // Moves the wall clock ("now") on by whole seconds; frame time does not pass, so timers and
     // tweens do not notice while every date rule does.
     void AdvanceTime(double seconds);
@@ -74,11 +93,15 @@ protected:
     std::vector<std::string> OpenPanels() const;
     // "Panel/child/path": the object, or null.
     engine::GameObject* Find(const std::string& panelPath) const;
+    // The object is there and active in the hierarchy (it and all its parents).
+    bool Active(const std::string& panelPath) const;
     // Taps the object's centre through the pointer events, as a finger does; false when it is
     // not there.
     bool Tap(const std::string& panelPath);
     // The text of the label at that path, or empty.
     std::string TextAt(const std::string& panelPath) const;
+    // A tip of the tip layer shows exactly this text.
+    bool TipShown(const std::string& text) const;
     // The last frame as a PNG.
     bool Screenshot(const std::string& png);
 
@@ -104,6 +127,7 @@ protected:
 
 private:
     void BootHere();
+    void BootAndWaitFor(BootOptions options, const std::string& panel);
     void Teardown();
 
     BootOptions options_;

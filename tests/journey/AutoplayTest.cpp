@@ -63,11 +63,8 @@ protected:
         ASSERT_GE(code, 0) << "the autoplay did not end:\n" << Output();
         EXPECT_EQ(code, play.Failure().empty() ? 0 : 1);
     }
-    // Boots and lets the loading screen finish: these tests are about the player, not the start.
-    void BootSmall(BootOptions o) {
-        Boot(o);
-        ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
-    }
+    // The start is booted past the loading screen (BootPastLoading): these tests are about the
+    // player, not the start.
     BootOptions Small() {
         BootOptions o;
         o.width = 270;
@@ -80,7 +77,7 @@ protected:
 };
 
 TEST_F(AutoplayTest, ItPlaysLevelsOneAfterAnotherThroughTheScreensAndPrintsALineEach) {
-    BootSmall(Small());
+    BootPastLoading(Small());
     const int faith = Bag::Instance().Get(3);
     app::Autoplay::Options o;
     o.levels = 3;  // level 4 points at the prayer screen first: the journeys test it
@@ -107,7 +104,7 @@ TEST_F(AutoplayTest, ItPlaysLevelsOneAfterAnotherThroughTheScreensAndPrintsALine
 }
 
 TEST_F(AutoplayTest, NeverAnsweringRightItRevivesLosesAndPlaysALostLevelAgain) {
-    BootSmall(Small());
+    BootPastLoading(Small());
     const int gems = Bag::Instance().Get(2);
     app::Autoplay::Options o;
     o.levels = 3;
@@ -129,11 +126,11 @@ TEST_F(AutoplayTest, NeverAnsweringRightItRevivesLosesAndPlaysALostLevelAgain) {
 }
 
 TEST_F(AutoplayTest, AScreenWithNothingToTapIsReportedAsStuckAfterThirtySeconds) {
-    BootSmall(Small());
+    BootPastLoading(Small());
     // A second start on a home screen that offers nothing.
     BootOptions o = Small();
     o.beforeChain = [] { common::opener::MainPanel.Install<DeadHomePanel>(); };
-    BootSmall(o);
+    BootPastLoading(o);
     app::Autoplay::Options po;
     po.levels = 1;
     app::Autoplay play(po, out);
@@ -144,10 +141,10 @@ TEST_F(AutoplayTest, AScreenWithNothingToTapIsReportedAsStuckAfterThirtySeconds)
 }
 
 TEST_F(AutoplayTest, ScreensThatKeepChangingWithoutALevelEndingAreReportedAsStuck) {
-    BootSmall(Small());
+    BootPastLoading(Small());
     BootOptions o = Small();
     o.beforeChain = [] { common::opener::MainPanel.Install<BlinkingHomePanel>(); };
-    BootSmall(o);
+    BootPastLoading(o);
     app::Autoplay::Options po;
     po.levels = 1;
     po.noLevelSeconds = 60;
@@ -158,7 +155,7 @@ TEST_F(AutoplayTest, ScreensThatKeepChangingWithoutALevelEndingAreReportedAsStuc
 }
 
 TEST_F(AutoplayTest, AnErrorInTheLogEndsTheRunWithIt) {
-    BootSmall(Small());
+    BootPastLoading(Small());
     app::Autoplay::Options o;
     o.levels = 3;
     app::Autoplay play(o, out);

@@ -14,7 +14,6 @@
 #include "quiz/QuizOpeners.h"
 #include "quiz/QuizPanel.h"
 #include "ui/UIMgr.h"
-#include "ui/UIUtil.h"
 
 namespace {
 
@@ -37,13 +36,6 @@ protected:
             });
         };
         return o;
-    }
-    bool InputLive(double s = 10) {
-        return WaitUntil([] { return !ui::UIUtil::IsInputLocked(); }, s);
-    }
-    bool Shown(const std::string& path) const {
-        auto* o = Find(path);
-        return o && o->ActiveInHierarchy();
     }
     void Answer(bool right) {
         std::string why;
@@ -79,12 +71,12 @@ protected:
     int CollectReward() {
         EXPECT_TRUE(InputLive());
         EXPECT_TRUE(Tap("EndPanel/safe/nodeOpenBox/btnCollect"));
-        EXPECT_TRUE(WaitUntil([&] { return Shown(std::string(kCards) + "2"); }));
+        EXPECT_TRUE(WaitUntil([&] { return Active(std::string(kCards) + "2"); }));
         EXPECT_TRUE(InputLive());
         EXPECT_TRUE(Tap(std::string(kCards) + "2/btnCard"));
         EXPECT_TRUE(InputLive());
         EXPECT_TRUE(Tap(std::string(kCards) + "2/btnCard"));
-        EXPECT_TRUE(WaitUntil([&] { return Shown("EndPanel/safe/nodeEnd/nodeBtnSuccess/btnNext"); }, 15));
+        EXPECT_TRUE(WaitUntil([&] { return Active("EndPanel/safe/nodeEnd/nodeBtnSuccess/btnNext"); }, 15));
         EXPECT_TRUE(InputLive(15));
         auto* end = ui::UIMgr::GetPanel<quiz::EndPanel>();
         return end ? end->Multiplier() : 0;
@@ -93,9 +85,7 @@ protected:
 };
 
 TEST_F(JourneyTest, FirstRunThroughLevelOneHomeAndAPaidLevelTwoThenTheNextDaysGiftAndFreeEntry) {
-    Boot(At(kDayOne));
-    ASSERT_TRUE(WaitForPanel("BattlePanel")) << "the very first run opens level 1";
-    ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
+    ASSERT_NO_FATAL_FAILURE(BootIntoLevelOne(At(kDayOne))) << "the very first run opens level 1";
     const int coins = Bag::Instance().Get(1), faith = Bag::Instance().Get(3);
     const int box = common::AppUtil::LvBoxGoldNumList[Role::Instance().GetCurBoxQuality() - 1];
     WinLevelByTaps();
@@ -120,7 +110,7 @@ TEST_F(JourneyTest, FirstRunThroughLevelOneHomeAndAPaidLevelTwoThenTheNextDaysGi
     EXPECT_EQ(Role::Instance().CurLv(), 3);
 
     // The next day: the game starts on the main screen with the gift; the first Play is free.
-    Boot(At(kDayTwo));
+    ASSERT_NO_FATAL_FAILURE(BootIntoMainScreen(At(kDayTwo)));
     ASSERT_TRUE(WaitForPanel("DailyRewardPanel"));
     ASSERT_TRUE(InputLive());
     const int gems = Bag::Instance().Get(2), coinsDay2 = Bag::Instance().Get(1);
@@ -140,9 +130,7 @@ TEST_F(JourneyTest, FirstRunThroughLevelOneHomeAndAPaidLevelTwoThenTheNextDaysGi
 }
 
 TEST_F(JourneyTest, RevivesGoHeartThenGemsAndWithTooFewGemsTheOfferOfGemsOpens) {
-    Boot(At(kDayOne));
-    ASSERT_TRUE(WaitForPanel("QuizPanel"));
-    ASSERT_TRUE(InputLive());
+    ASSERT_NO_FATAL_FAILURE(BootIntoFirstQuestion(At(kDayOne)));
     const int gems = Bag::Instance().Get(2);
     Answer(false);
     ASSERT_TRUE(WaitForPanel("RebirthHeartPanel"));
@@ -183,9 +171,7 @@ TEST_F(JourneyTest, RevivesGoHeartThenGemsAndWithTooFewGemsTheOfferOfGemsOpens) 
 }
 
 TEST_F(JourneyTest, ThreeLevelsOnPrayerOpensAtLevelFourAPieceIsPlayedAndTheWayIsLookedAt) {
-    Boot(At(kDayOne));
-    ASSERT_TRUE(WaitForPanel("BattlePanel"));
-    ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
+    ASSERT_NO_FATAL_FAILURE(BootIntoLevelOne(At(kDayOne)));
     for (int lv = 1; lv <= 3; ++lv) {
         SCOPED_TRACE(lv);
         WinLevelByTaps();
@@ -222,7 +208,7 @@ TEST_F(JourneyTest, ThreeLevelsOnPrayerOpensAtLevelFourAPieceIsPlayedAndTheWayIs
     ASSERT_TRUE(InputLive());
     ASSERT_TRUE(Tap("TheWayPanel/safe/btnBack"));
     ASSERT_TRUE(WaitForNoPanel("TheWayPanel"));
-    EXPECT_TRUE(Shown("BattlePanel/safe/nodeMain/btnPlay")) << "back on the level screen";
+    EXPECT_TRUE(Active("BattlePanel/safe/nodeMain/btnPlay")) << "back on the level screen";
 }
 
 }  // namespace

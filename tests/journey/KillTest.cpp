@@ -80,9 +80,7 @@ protected:
         BootOptions o;
         o.width = 270;
         o.height = 480;
-        Boot(o);
-        ASSERT_TRUE(StartFailures().empty()) << StartFailures()[0];
-        ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
+        ASSERT_NO_FATAL_FAILURE(BootPastLoading(o));
         EXPECT_EQ(Bag::Instance().LoadOutcome(), frame::DataSaver::ReadOutcome::Read) << "the bag read back whole";
         EXPECT_EQ(Role::Instance().LoadOutcome(), frame::DataSaver::ReadOutcome::Read) << "the profile read back whole";
         EXPECT_FALSE(log.Contains("damaged"));

@@ -9,10 +9,8 @@
 
 #include "GameHarness.h"
 #include "audio/SoundMgr.h"
-#include "common/CommonTipPanel.h"
 #include "common/Openers.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/ui/Text.h"
 #include "meta/DRReceivePanel.h"
 #include "meta/DailyRewardPanel.h"
 #include "meta/Handoffs.h"
@@ -21,7 +19,6 @@
 #include "player/Bag.h"
 #include "player/Role.h"
 #include "ui/UIMgr.h"
-#include "ui/UIUtil.h"
 
 namespace {
 
@@ -53,21 +50,10 @@ protected:
         };
         return o;
     }
-    bool InputLive(double s = 10) {
-        return WaitUntil([] { return !ui::UIUtil::IsInputLocked(); }, s);
-    }
     // The install day: the first start goes into level 1, which we leave by starting again.
-    void Install() {
-        Boot(At(kInstallDay));
-        ASSERT_TRUE(WaitForPanel("BattlePanel"));
-    }
+    void Install() { BootIntoLevelOne(At(kInstallDay)); }
     // A later start at `now` (the same data folder); waits for the main screen's entrance.
-    void StartAt(const char* now) {
-        Boot(At(now));
-        ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
-        ASSERT_TRUE(WaitForPanel("MainPanel"));
-        ASSERT_TRUE(InputLive());
-    }
+    void StartAt(const char* now) { BootIntoMainScreen(At(now)); }
     // Picks a box of the open daily gift and waits for the reward dialog to offer Collect.
     void PickBox(int i) {
         ASSERT_TRUE(WaitForPanel("DailyRewardPanel"));
@@ -80,22 +66,6 @@ protected:
     const common::DRReceivePanelParams* RewardParams() const {
         auto* r = Reward();
         return r ? r->param<common::DRReceivePanelParams>() : nullptr;
-    }
-    bool Active(const std::string& path) const {
-        auto* go = Find(path);
-        return go && go->ActiveInHierarchy();
-    }
-    bool TipShown(const std::string& text) const {
-        auto* tips = ui::UIMgr::GetPanel<common::CommonTipPanel>();
-        if (!tips) return false;
-        for (auto* tip : tips->Tips()) {
-            std::vector<engine::Text*> labels;
-            tip->GetComponentsInChildren(labels, true);
-            if (auto* own = tip->GetComponent<engine::Text>()) labels.push_back(own);
-            for (auto* l : labels)
-                if (l->GetText() == text) return true;
-        }
-        return false;
     }
 
     std::vector<int> offers;

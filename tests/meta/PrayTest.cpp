@@ -14,10 +14,8 @@
 
 #include "GameHarness.h"
 #include "common/AppUtil.h"
-#include "common/CommonTipPanel.h"
 #include "common/Openers.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/ui/Text.h"
 #include "meta/PrayPanel.h"
 #include "player/Bag.h"
 #include "player/Role.h"
@@ -39,9 +37,7 @@ protected:
         o.width = shots ? 540 : 270;
         o.height = shots ? 960 : 480;
         o.now = "2026-03-10 10:00:00";
-        Boot(o);
-        ASSERT_TRUE(WaitForPanel("BattlePanel"));
-        ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
+        ASSERT_NO_FATAL_FAILURE(BootIntoLevelOne(o));
         ui::UIMgr::ClearAll();
         Role::Instance().SetCurLv(lv);
         Role::Instance().SetPrayId(prayId);
@@ -64,13 +60,6 @@ protected:
             EXPECT_TRUE(Screenshot(std::string(folder) + "/" + name + ".png"));
         }
     }
-    bool InputLive(double s = 10) {
-        return WaitUntil([] { return !ui::UIUtil::IsInputLocked(); }, s);
-    }
-    bool Active(const std::string& path) const {
-        auto* go = Find(path);
-        return go && go->ActiveInHierarchy();
-    }
     static std::string Item(int i) { return "PrayPanel/safe/nodeCollect/nodePgs/item" + std::to_string(i); }
     // Play, then the quiz screen answered right or wrong.
     void PlayPiece(bool right, const std::string& shot = "") {
@@ -83,18 +72,6 @@ protected:
         const std::string path = quiz::AnswerTarget(right, why);
         ASSERT_FALSE(path.empty()) << why;
         ASSERT_TRUE(Tap(path));
-    }
-    bool TipShown(const std::string& text) const {
-        auto* tips = ui::UIMgr::GetPanel<common::CommonTipPanel>();
-        if (!tips) return false;
-        for (auto* tip : tips->Tips()) {
-            std::vector<engine::Text*> labels;
-            tip->GetComponentsInChildren(labels, true);
-            if (auto* own = tip->GetComponent<engine::Text>()) labels.push_back(own);
-            for (auto* l : labels)
-                if (l->GetText() == text) return true;
-        }
-        return false;
     }
     // The event-analytics calls of this data folder named `event`, in order.
     std::vector<nlohmann::json> Tracked(const std::string& event) const {

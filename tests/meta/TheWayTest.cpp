@@ -10,7 +10,6 @@
 
 #include "GameHarness.h"
 #include "common/AppUtil.h"
-#include "common/CommonTipPanel.h"
 #include "common/Openers.h"
 #include "engine/input/EventSystem.h"
 #include "engine/platform/Handoffs.h"
@@ -20,7 +19,6 @@
 #include "meta/TheWayPanel.h"
 #include "player/Role.h"
 #include "ui/UIMgr.h"
-#include "ui/UIUtil.h"
 #include "TableFolder.h"
 
 namespace {
@@ -60,9 +58,7 @@ protected:
             share = sheet.get();
             Ctx().Get<engine::platform::Handoffs>().SetShareSheet(std::move(sheet));
         };
-        Boot(o);
-        ASSERT_TRUE(WaitForPanel("BattlePanel"));
-        ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
+        ASSERT_NO_FATAL_FAILURE(BootIntoLevelOne(o));
         ui::UIMgr::ClearAll();
         Role::Instance().SetCurLv(lv);
         Frames(2);
@@ -72,7 +68,7 @@ protected:
         p->closeCb = [this](ui::UIPanel*) { ++closed; };
         ASSERT_TRUE(common::opener::TheWayPanel.Open(p));
         ASSERT_TRUE(WaitForPanel("TheWayPanel"));
-        ASSERT_TRUE(WaitUntil([] { return !ui::UIUtil::IsInputLocked(); }));
+        ASSERT_TRUE(InputLive());
         Frames(2);
     }
     // A picture of the screen into $LAMPLIGHT_SHOTS, when it is set.
@@ -138,18 +134,6 @@ protected:
     engine::Vec2 PosOf(const std::string& path) const {
         auto* o = Find(path);
         return o ? ui::UINode(*o).GetPos() : engine::Vec2{-99999, -99999};
-    }
-    bool TipShown(const std::string& text) const {
-        auto* tips = ui::UIMgr::GetPanel<common::CommonTipPanel>();
-        if (!tips) return false;
-        for (auto* tip : tips->Tips()) {
-            std::vector<engine::Text*> labels;
-            tip->GetComponentsInChildren(labels, true);
-            if (auto* own = tip->GetComponent<engine::Text>()) labels.push_back(own);
-            for (auto* l : labels)
-                if (l->GetText() == text) return true;
-        }
-        return false;
     }
     static constexpr const char* kMap = "TheWayPanel/safe/nodeMapView/nodeMap";
 
@@ -287,7 +271,7 @@ TEST_F(TheWayTest, TheLevelScreenHidesWhileTheWayIsOpenAndComesBackAfter) {
     engine::SettingsStore::SetInt("EnterPrayGuide", 1);
     common::AppUtil::EnterBattle();
     ASSERT_TRUE(WaitForPanel("BattlePanel"));
-    ASSERT_TRUE(WaitUntil([] { return !ui::UIUtil::IsInputLocked(); }));
+    ASSERT_TRUE(InputLive());
     ASSERT_TRUE(Tap("BattlePanel/safe/nodeMain/btnTheWay"));
     ASSERT_TRUE(WaitForPanel("TheWayPanel"));
     auto* battle = Find("BattlePanel/safe");
@@ -295,7 +279,7 @@ TEST_F(TheWayTest, TheLevelScreenHidesWhileTheWayIsOpenAndComesBackAfter) {
     EXPECT_FALSE(battle->ActiveInHierarchy());
     EXPECT_TRUE(CardPartActive(3, "nodePgs"));
     EXPECT_NEAR(CardFill(3), 0.4f, 1e-5);
-    ASSERT_TRUE(WaitUntil([] { return !ui::UIUtil::IsInputLocked(); }));
+    ASSERT_TRUE(InputLive());
     ASSERT_TRUE(Tap("TheWayPanel/safe/btnBack"));
     ASSERT_TRUE(WaitForNoPanel("TheWayPanel"));
     EXPECT_TRUE(Find("BattlePanel/safe")->ActiveInHierarchy());

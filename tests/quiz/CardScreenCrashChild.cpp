@@ -12,14 +12,12 @@
 
 #include "GameHarness.h"
 #include "common/AppUtil.h"
-#include "engine/platform/SettingsStore.h"
 #include "player/Bag.h"
 #include "player/Role.h"
 #include "quiz/BattlePanel.h"
 #include "quiz/EndPanel.h"
 #include "quiz/PendingLevelReward.h"
 #include "ui/UIMgr.h"
-#include "ui/UIUtil.h"
 
 namespace {
 
@@ -35,9 +33,6 @@ void Say(const std::string& line) {
 
 class CardScreenRun : public harness::GameTest {
 protected:
-    bool InputLive() {
-        return WaitUntil([] { return !ui::UIUtil::IsInputLocked(); }, 10);
-    }
     void Start() {
         ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
         Seconds(1);  // the scene's own start-up panels
@@ -64,12 +59,7 @@ TEST_F(CardScreenRun, Run) {
     const int quality = Role::Instance().GetCurBoxQuality();
     const int box = common::AppUtil::LvBoxGoldNumList[static_cast<std::size_t>(quality - 1)];
     const int coins = bag.Get(1), faith = bag.Get(3);
-    ui::UIMgr::ClearAll();
-    engine::SettingsStore::SetInt("EnterPrayGuide", 1);
-    Frames(2);
-    common::AppUtil::EnterBattle();
-    ASSERT_TRUE(WaitForPanel("BattlePanel"));
-    ASSERT_TRUE(InputLive());
+    ASSERT_NO_FATAL_FAILURE(EnterLevel());
     Say("box " + std::to_string(box));
     ui::UIMgr::GetPanel<quiz::BattlePanel>()->WinLevel();
     Say("won");

@@ -4,14 +4,12 @@
 
 #include "GameHarness.h"
 #include "common/AppUtil.h"
-#include "engine/platform/SettingsStore.h"
 #include "player/Bag.h"
 #include "player/Role.h"
 #include "quiz/BattlePanel.h"
 #include "quiz/EndPanel.h"
 #include "quiz/PendingLevelReward.h"
 #include "ui/UIMgr.h"
-#include "ui/UIUtil.h"
 
 namespace {
 
@@ -23,22 +21,11 @@ protected:
         BootOptions options;
         options.width = 270;
         options.height = 480;
-        Boot(options);
-        ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
-        ASSERT_TRUE(WaitForPanel("QuizPanel"));
-        ASSERT_TRUE(InputLive());
-    }
-    bool InputLive(double s = 10) {
-        return WaitUntil([] { return !ui::UIUtil::IsInputLocked(); }, s);
+        BootIntoFirstQuestion(options);
     }
     // Wins the current level from a fresh level screen, as its debug win does.
     void WinCurrentLevel() {
-        ui::UIMgr::ClearAll();
-        engine::SettingsStore::SetInt("EnterPrayGuide", 1);
-        Frames(2);
-        common::AppUtil::EnterBattle();
-        ASSERT_TRUE(WaitForPanel("BattlePanel"));
-        ASSERT_TRUE(InputLive());
+        ASSERT_NO_FATAL_FAILURE(EnterLevel());
         ui::UIMgr::GetPanel<quiz::BattlePanel>()->WinLevel();
         ASSERT_TRUE(WaitForPanel("EndPanel"));
         ASSERT_TRUE(InputLive());

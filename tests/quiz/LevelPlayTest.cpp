@@ -12,7 +12,6 @@
 #include "common/AppUtil.h"
 #include "content/CfgMgr.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "player/Bag.h"
@@ -35,21 +34,8 @@ protected:
         BootOptions options;
         options.width = 270;  // a small frame: every frame is drawn
         options.height = 480;
-        Boot(options);
-        ASSERT_TRUE(WaitForPanel("BattlePanel"));
         // The loading screen completes its bar and closes; then level 1 shows its first question.
-        ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
-        ASSERT_TRUE(WaitForPanel("QuizPanel"));
-        ASSERT_TRUE(WaitUntil([] { return !ui::UIUtil::IsInputLocked(); }));
-    }
-    // Opens the level screen of the player's current level, as Play on the main screen does.
-    void EnterLevel() {
-        ui::UIMgr::ClearAll();  // whatever the first start left open
-        engine::SettingsStore::SetInt("EnterPrayGuide", 1);  // the prayer guide has been seen
-        Frames(2);
-        common::AppUtil::EnterBattle();
-        ASSERT_TRUE(WaitForPanel("BattlePanel"));
-        ASSERT_TRUE(WaitUntil([] { return !ui::UIUtil::IsInputLocked(); }));
+        BootIntoFirstQuestion(options);
     }
     quiz::QuizPanel* Quiz() const { return ui::UIMgr::GetPanel<quiz::QuizPanel>(); }
     // Taps Play and waits for the question to be shown and answerable.
@@ -69,9 +55,8 @@ protected:
         for (int i = 1; i <= 4; ++i) n += Quiz() && Quiz()->OptionVisible(i) ? 1 : 0;
         return n;
     }
-    bool InputLive(double s = 5) {
-        return WaitUntil([] { return !ui::UIUtil::IsInputLocked(); }, s);
-    }
+    // This screen's animations are over within 5 s.
+    bool InputLive(double s = 5) { return GameTest::InputLive(s); }
 };
 
 TEST_F(LevelPlayTest, AFreshPlayerWinsLevelOneByAnsweringEveryQuestion) {

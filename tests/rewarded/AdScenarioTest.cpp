@@ -12,11 +12,9 @@
 #include "analytics/AppAnalyticsMgr.h"
 #include "analytics/TDAMgr.h"
 #include "common/AppUtil.h"
-#include "common/CommonTipPanel.h"
 #include "common/CurrencyBarSubC.h"
 #include "engine/platform/AnalyticsTransport.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/ui/Text.h"
 #include "frame/GameManager.h"
 #include "player/Bag.h"
 #include "player/Role.h"
@@ -25,7 +23,6 @@
 #include "quiz/QuizOpeners.h"
 #include "ui/UIControls.h"
 #include "ui/UIMgr.h"
-#include "ui/UIUtil.h"
 
 namespace {
 
@@ -58,21 +55,12 @@ protected:
             AppAnalyticsMgr::SetTransport(std::move(a));
             if (more) more();
         };
-        Boot(o);
-        ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
+        ASSERT_NO_FATAL_FAILURE(BootPastLoading(o));
         // The first start opens the level screen, a later one the main screen.
-        ASSERT_TRUE(WaitUntil([&] { return PanelOpen("BattlePanel") || PanelOpen("MainPanel"); }));
-        ASSERT_TRUE(InputLive());
+        ASSERT_TRUE(PanelOpen("BattlePanel") || PanelOpen("MainPanel"));
     }
     bool AdReady(double s = 5) {
         return WaitUntil([] { return AdMgr::IsRewardReady(); }, s);
-    }
-    bool InputLive(double s = 10) {
-        return WaitUntil([] { return !ui::UIUtil::IsInputLocked(); }, s);
-    }
-    bool Active(const std::string& path) const {
-        auto* go = Find(path);
-        return go && go->ActiveInHierarchy();
     }
     bool Interactable(const std::string& path) const {
         auto* go = Find(path);
@@ -81,13 +69,8 @@ protected:
     }
     // The level screen of `level` with its free-gem button, as Play on the main screen opens it.
     void EnterLevel(int level) {
-        ui::UIMgr::ClearAll();
-        Store::SetInt("EnterPrayGuide", 1);
         Role::Instance().SetCurLv(level);
-        Frames(2);
-        common::AppUtil::EnterBattle();
-        ASSERT_TRUE(WaitForPanel("BattlePanel"));
-        ASSERT_TRUE(InputLive());
+        GameTest::EnterLevel();
     }
     // The free-gem offer from the level screen.
     void OpenGemOffer() {
@@ -114,18 +97,6 @@ protected:
         Shot("ad-card.png");
         ASSERT_TRUE(Tap(kCardClose));
         ASSERT_TRUE(WaitForNoPanel("AdCardPanel", 1));
-    }
-    bool TipShown(const std::string& text) const {
-        auto* tips = ui::UIMgr::GetPanel<common::CommonTipPanel>();
-        if (!tips) return false;
-        for (auto* tip : tips->Tips()) {
-            std::vector<engine::Text*> labels;
-            tip->GetComponentsInChildren(labels, true);
-            if (auto* own = tip->GetComponent<engine::Text>()) labels.push_back(own);
-            for (auto* l : labels)
-                if (l->GetText() == text) return true;
-        }
-        return false;
     }
     int Tracked(const std::string& event) const {
         int n = 0;

@@ -22,8 +22,7 @@ class LoadingPanelTest : public harness::GameTest {
 protected:
     int completes = 0;
     void SetUp() override {
-        Boot();
-        ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
+        ASSERT_NO_FATAL_FAILURE(BootPastLoading());
         SceneMgr::AddComplete(frame::EventCallback<SceneMgr::CompleteData>::Keyed(
             this, [this](const SceneMgr::CompleteData&) { ++completes; }));
     }

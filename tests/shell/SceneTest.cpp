@@ -40,8 +40,7 @@ class SceneTest : public harness::GameTest {
 protected:
     std::vector<float> progress;
     void SetUp() override {
-        Boot();
-        ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
+        ASSERT_NO_FATAL_FAILURE(BootPastLoading());
         SceneMgr::AddProcess(frame::EventCallback<SceneMgr::ProcessData>::Keyed(
             this, [this](const SceneMgr::ProcessData& d) { progress.push_back(d.pgs); }));
     }
