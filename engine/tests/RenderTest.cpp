@@ -492,7 +492,9 @@ public:
 
 // Rounded rectangles cover exactly the pixels of one fan over their outline: no row or column
 // left out or drawn twice where the pieces meet (a half-transparent colour would show either),
-// at whole and fractional places, small and large, with the radius cut to a pill.
+// at whole and fractional places, small and large, with the radius cut to a pill. A rounded
+// picture covers the same pixels as the flat shape, each once, with the part of the picture
+// that belongs there.
 TEST(Render, RoundedRectanglesCoverTheirOutlineExactlyOnce) {
     // A picture of four coloured quarters: a piece drawn with the wrong part of it, or not at
     // all, differs by far more than sampling does.
@@ -514,11 +516,13 @@ TEST(Render, RoundedRectanglesCoverTheirOutlineExactlyOnce) {
         {{50, 900}, {900, 120}, 200, 540, 960, false},      {{300, 300}, {80, 400}, 60, 1080, 1920, false},
         {{10.5f, 10.25f}, {1000, 1800}, 64, 1080, 1920, false}, {{222, 444}, {7, 9}, 3, 540, 960, false},
         {{60, 1200}, {960, 420}, 30, 540, 960, true},      {{40, 100}, {1000, 1700}, 80, 1080, 1920, true},
+        {{101.3f, 77.7f}, {433.1f, 251.9f}, 37.5f, 540, 960, true}, {{20, 300}, {1040, 600}, 520, 1080, 1920, true},
     };
+    enum class Shape { Fan, Image, Picture, PlainPicture };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y) + " r " + std::to_string(c.radius) +
                      (c.textured ? " textured" : ""));
-        auto draw = [&](bool asFan) {
+        auto draw = [&](Shape shape) {
             Headless h(c.w, c.h);
             auto& o = h.world.Create("Shape", h.canvas);
             o.Rect().SetAnchors({0, 0}, {0, 0});
@@ -526,37 +530,73 @@ TEST(Render, RoundedRectanglesCoverTheirOutlineExactlyOnce) {
             o.Rect().SetAnchoredPosition(c.pos);
             o.Rect().SetSizeDelta(c.size);
             const engine::Color colour{0.9f, 0.6f, 0.3f, 0.5f};
-            if (asFan) {
+            if (shape == Shape::Fan) {
                 auto& fan = o.AddComponent<OneFan>();
                 fan.radius = c.radius;
                 fan.SetColor(colour);
-                if (c.textured) fan.sprite = picture;
             } else {
                 auto& img = o.AddComponent<engine::Image>();
-                img.cornerRadius = c.radius;
+                img.cornerRadius = shape == Shape::PlainPicture ? 0 : c.radius;
                 img.SetColor(colour);
-                if (c.textured) img.SetSprite(picture);
+                if (shape != Shape::Image) img.SetSprite(picture);
             }
             h.Draw();
             std::vector<Uint32> px(static_cast<size_t>(c.w) * c.h);
             EXPECT_EQ(SDL_RenderReadPixels(h.display->Renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), c.w * 4), 0);
             return px;
         };
-        const std::vector<Uint32> fan = draw(true), image = draw(false);
-        // Flat colour: the very same pixels. A picture: sampled where the other triangles put
-        // it, so within a step of rounding.
-        const int tolerance = c.textured ? 3 : 0;
+        auto most = [](Uint32 x, Uint32 y) {
+            Uint8 a[4], b[4];
+            std::memcpy(a, &x, 4), std::memcpy(b, &y, 4);
+            int m = 0;
+            for (int k = 0; k < 4; ++k) m = std::max(m, std::abs(a[k] - b[k]));
+            return m;
+        };
+        const std::vector<Uint32> fan = draw(Shape::Fan), image = draw(Shape::Image);
         size_t differ = 0, covered = 0;
         for (size_t i = 0; i < fan.size(); ++i) {
-            Uint8 a[4], b[4];
-            std::memcpy(a, &fan[i], 4), std::memcpy(b, &image[i], 4);
-            int most = 0;
-            for (int k = 0; k < 4; ++k) most = std::max(most, std::abs(a[k] - b[k]));
-            differ += most > tolerance;
+            differ += fan[i] != image[i];
             covered += fan[i] != fan[0];
         }
         EXPECT_GT(covered, 0u);
         EXPECT_EQ(differ, 0u) << "of " << covered << " pixels";
+        if (!c.textured) continue;
+        // The picture: inside the flat shape's outline every pixel, once, as the picture drawn
+        // square has it there (within a step of rounding), apart from the two pixels either side
+        // of a line between quarters, where sampling may pick either. On the outline itself SDL
+        // rounds a textured triangle's edge now and then unlike a flat one's: a few pixels there.
+        const std::vector<Uint32> rounded = draw(Shape::Picture), plain = draw(Shape::PlainPicture);
+        size_t missing = 0, outline = 0, outlineDiffer = 0, wrong = 0, checked = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const size_t i = static_cast<size_t>(y) * c.w + x;
+                const bool inside = image[i] != image[0];
+                bool nearOutline = false, nearLine = false;
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx) {
+                        const int nx = std::clamp(x + dx, 0, c.w - 1), ny = std::clamp(y + dy, 0, c.h - 1);
+                        const size_t j = static_cast<size_t>(ny) * c.w + nx;
+                        nearOutline = nearOutline || ((image[j] != image[0]) != inside && std::abs(dx) <= 1 && std::abs(dy) <= 1);
+                        nearLine = nearLine || most(plain[j], plain[i]) > 3;
+                    }
+                const bool drawn = rounded[i] != rounded[0];
+                if (nearOutline) {
+                    ++outline;
+                    outlineDiffer += drawn != inside;
+                    continue;
+                }
+                if (inside != drawn) {
+                    ++missing;
+                    continue;
+                }
+                if (!inside || nearLine) continue;
+                ++checked;
+                wrong += most(rounded[i], plain[i]) > 3;
+            }
+        EXPECT_EQ(missing, 0u) << "pixels inside or outside the outline that the picture covers unlike the flat shape";
+        EXPECT_LE(outlineDiffer, outline / 100) << "of " << outline << " pixels on the outline";
+        EXPECT_GT(checked, covered / 2);
+        EXPECT_EQ(wrong, 0u) << "of " << checked << " pixels";
     }
 }
 

@@ -124,6 +124,115 @@ void AddRoundedRect(MeshBatch& b, const Rect& r, float radius, Color c) {
     }
 }
 
+// A rounded picture in pieces whose triangles stay small on the screen, so the renderer never
+// has to cut them (its cuts put vertices on one side of a shared edge only, and the software
+// rasteriser then leaves pixels along that edge to neither side): the bands and strips between
+// the corner centres are cut into cells of at most `maxW` x `maxH` units on lines shared by
+// every piece they cross, and each corner is a fan, cut into rings when it is large. Pieces
+// share the vertices of every edge they share, so every pixel is covered once, as by a single
+// fan, and the picture maps as one plane over all of them.
+void AddRoundedPicture(MeshBatch& b, const Rect& r, float radius, Color c, float maxW, float maxH) {
+    const std::vector<Vec2> ring = RoundedRing(r, radius);
+    radius = std::min({radius, r.w / 2, r.h / 2});
+    constexpr int kPerCorner = 9;
+    const int base = static_cast<int>(b.vertices.size());
+    for (Vec2 p : ring) b.vertices.push_back({p, c, UvOf(r, p)});
+    auto ringAt = [&](int corner, int i) { return base + corner * kPerCorner + i; };
+    auto add = [&](Vec2 p) {
+        b.vertices.push_back({p, c, UvOf(r, p)});
+        return static_cast<int>(b.vertices.size()) - 1;
+    };
+    auto pos = [&](int v) { return b.vertices[static_cast<size_t>(v)].pos; };
+    auto lerp = [](Vec2 a, Vec2 z, float t) { return Vec2{a.x + (z.x - a.x) * t, a.y + (z.y - a.y) * t}; };
+    auto pieces = [](float length, float most) {
+        return std::clamp(static_cast<int>(std::ceil(length / std::max(most, 1e-3f))), 1, 64);
+    };
+    // Lines between the corner centres (as RoundedRing places them), evenly cut.
+    auto cuts = [&](float from, float to, float most) {
+        const int n = pieces(to - from, most);
+        std::vector<float> at{from};
+        for (int i = 1; i < n; ++i) at.push_back(from + (to - from) * static_cast<float>(i) / static_cast<float>(n));
+        at.push_back(to);
+        return at;
+    };
+    const std::vector<float> xs = cuts(r.x + radius, r.x + r.w - radius, maxW);
+    const std::vector<float> ys = cuts(r.y + radius, r.y + r.h - radius, maxH);
+    const int nx = static_cast<int>(xs.size()), ny = static_cast<int>(ys.size());
+    const int rings = pieces(radius, std::min(maxW, maxH));  // steps from a corner's centre out
+    std::vector<int> inner(static_cast<size_t>(nx * ny));
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) inner[static_cast<size_t>(j * nx + i)] = add({xs[i], ys[j]});
+    auto in = [&](int i, int j) { return inner[static_cast<size_t>(j * nx + i)]; };
+    // Corners: 0 top-right, 1 top-left, 2 bottom-left, 3 bottom-right (y grows upwards). A
+    // corner's spokes run from its centre to its ring's vertices, `rings` steps each.
+    const int centres[4] = {in(nx - 1, ny - 1), in(0, ny - 1), in(0, 0), in(nx - 1, 0)};
+    std::vector<int> spokes(static_cast<size_t>(4 * kPerCorner * (rings + 1)));
+    auto spoke = [&](int k, int i, int m) -> int& { return spokes[static_cast<size_t>((k * kPerCorner + i) * (rings + 1) + m)]; };
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i < kPerCorner; ++i) {
+            spoke(k, i, 0) = centres[k];
+            spoke(k, i, rings) = ringAt(k, i);
+            for (int m = 1; m < rings; ++m)
+                spoke(k, i, m) = add(lerp(pos(centres[k]), pos(ringAt(k, i)), static_cast<float>(m) / static_cast<float>(rings)));
+        }
+    // A band or strip: `count` lines across it from the inner lattice outwards, each ending in
+    // the spokes of the corners at its two ends.
+    auto band = [&](auto innerAt, int count, int startCorner, int startSpoke, int endCorner, int endSpoke) {
+        std::vector<std::vector<int>> at(static_cast<size_t>(rings + 1), std::vector<int>(static_cast<size_t>(count)));
+        for (int m = 0; m <= rings; ++m) {
+            const int first = spoke(startCorner, startSpoke, m), last = spoke(endCorner, endSpoke, m);
+            for (int i = 0; i < count; ++i) {
+                if (m == 0) {
+                    at[0][static_cast<size_t>(i)] = innerAt(i);
+                } else if (i == 0 || i == count - 1) {
+                    at[static_cast<size_t>(m)][static_cast<size_t>(i)] = i == 0 ? first : last;
+                } else {
+                    // Over the inner lattice's point, on the straight line between the ends.
+                    const Vec2 a = pos(first), z = pos(last), p = pos(innerAt(i));
+                    const bool across = std::fabs(z.x - a.x) >= std::fabs(z.y - a.y);
+                    const float t = across ? (p.x - a.x) / (z.x - a.x) : (p.y - a.y) / (z.y - a.y);
+                    at[static_cast<size_t>(m)][static_cast<size_t>(i)] = add(lerp(a, z, t));
+                }
+            }
+        }
+        return at;
+    };
+    // Each cell's two triangles go to two lists, so no two triangles in a row make an
+    // axis-aligned rectangle (SDL's software renderer draws such a pair as a copy, whose edges
+    // round unlike the triangles' beside it).
+    std::vector<int> first, second;
+    auto cell = [&](int p00, int p10, int p11, int p01) {
+        first.insert(first.end(), {p00, p10, p11});
+        second.insert(second.end(), {p00, p11, p01});
+    };
+    for (int i = 0; i + 1 < nx; ++i)
+        for (int j = 0; j + 1 < ny; ++j) cell(in(i, j), in(i + 1, j), in(i + 1, j + 1), in(i, j + 1));
+    const auto top = band([&](int i) { return in(i, ny - 1); }, nx, 1, 0, 0, 8);
+    const auto bottom = band([&](int i) { return in(i, 0); }, nx, 2, 8, 3, 0);
+    const auto left = band([&](int j) { return in(0, j); }, ny, 2, 0, 1, 8);
+    const auto right = band([&](int j) { return in(nx - 1, j); }, ny, 3, 8, 0, 0);
+    for (int m = 0; m < rings; ++m) {
+        for (int i = 0; i + 1 < nx; ++i) {
+            cell(top[m][i], top[m][i + 1], top[m + 1][i + 1], top[m + 1][i]);
+            cell(bottom[m][i], bottom[m][i + 1], bottom[m + 1][i + 1], bottom[m + 1][i]);
+        }
+        for (int j = 0; j + 1 < ny; ++j) {
+            cell(left[m][j], left[m][j + 1], left[m + 1][j + 1], left[m + 1][j]);
+            cell(right[m][j], right[m][j + 1], right[m + 1][j + 1], right[m + 1][j]);
+        }
+        for (int k = 0; k < 4; ++k)
+            for (int i = 0; i + 1 < kPerCorner; ++i) {
+                if (m == 0) {
+                    first.insert(first.end(), {centres[k], spoke(k, i, 1), spoke(k, i + 1, 1)});
+                } else {
+                    cell(spoke(k, i, m), spoke(k, i + 1, m), spoke(k, i + 1, m + 1), spoke(k, i, m + 1));
+                }
+            }
+    }
+    b.indices.insert(b.indices.end(), first.begin(), first.end());
+    b.indices.insert(b.indices.end(), second.begin(), second.end());
+}
+
 }  // namespace
 
 void Image::BuildMesh(GraphicMesh& out, const DrawContext& ctx) {
@@ -210,9 +319,8 @@ void Image::BuildMesh(GraphicMesh& out, const DrawContext& ctx) {
     } else if (cornerRadius > 0 && !sprite_) {
         AddRoundedRect(b, r, cornerRadius, c);
     } else if (cornerRadius > 0) {
-        // A picture keeps the single fan: its large triangles are cut for SDL, and the cut
-        // pieces of the quads beside the corner fans do not meet them exactly.
-        AddFan(b, r, r.Center(), RoundedRing(r, cornerRadius), c, true);
+        // Cells of at most 128 pixels a side: no triangle the renderer would cut, even turned.
+        AddRoundedPicture(b, r, cornerRadius, c, 128 / ctx.pixelsPerUnit, 128 / ctx.pixelsPerUnitY);
     } else {
         b.AddQuad(r.Min(), r.Max(), {0, 1}, {1, 0}, c);
     }
