@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <map>
+#include <string_view>
 #include <fstream>
 #include <random>
 
@@ -70,6 +73,32 @@ TEST(StartUpTest, OpensThePackageBuildsTheTablesAndEntersOnce) {
         EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
                                 [](const auto& l) { return l.text == "start-up step done: game entry"; }),
                   1);
+    }
+}
+
+// Each asynchronous load completes on a later frame, and nothing else costs one: the package's
+// three operations one after the other, the preloads and table files in the frame after, and every
+// step after the tables in that same frame.
+TEST(StartUpTest, StepsThatNeedNoFrameRunInTheFrameOfTheLoadBeforeThem) {
+    for (int playMode : {0, 1}) {
+        std::map<std::string, std::uint64_t> frameOf;
+        const auto listener = engine::Log::AddListener([&frameOf](engine::LogLevel, std::string_view line) {
+            constexpr std::string_view done = "start-up step done: ";
+            if (line.substr(0, done.size()) == done)
+                frameOf[std::string(line.substr(done.size()))] = engine::Context::Current().GetClock().FrameCount();
+        });
+        {
+            Boot game(playMode);
+            engine::Log::RemoveListener(listener);
+            ASSERT_TRUE(Game::Chain().Finished()) << playMode;
+            const std::vector<std::string> names = Game::Chain().Names();
+            ASSERT_EQ(frameOf.size(), names.size()) << playMode;
+            EXPECT_EQ(frameOf.at("permissions"), 0u) << playMode;
+            EXPECT_EQ(frameOf.at("asset packages"), 3u) << playMode << ": open, version, manifest";
+            EXPECT_EQ(frameOf.at("game start"), 4u) << playMode << ": the preloads and table files";
+            for (auto it = std::find(names.begin(), names.end(), "tables"); it != names.end(); ++it)
+                EXPECT_EQ(frameOf.at(*it), 4u) << playMode << ": " << *it;
+        }
     }
 }
 
