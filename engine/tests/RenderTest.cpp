@@ -600,4 +600,46 @@ TEST(Render, RoundedRectanglesCoverTheirOutlineExactlyOnce) {
     }
 }
 
+// A picture whose size moves from frame to frame (a card's flip, a box growing) keeps the raster
+// it has while it shrinks and grows in coarse steps, instead of being rasterised every frame; once
+// its size holds it gets a raster of its own size; draws frames apart start afresh.
+TEST(Render, APictureInASizeAnimationReusesItsRastersAndSettlesOnItsOwnSize) {
+    Headless h;
+    auto& clock = h.ctx.GetClock();
+    auto& img = h.Box("Card", {1, 1, 1, 1}, {0, 0}, {800, 400});
+    img.SetSprite(HalfRed(64, 32));
+    auto frame = [&](float scaleX) {
+        clock.BeginFrame(1.0 / 60);
+        img.rectTransform().SetLocalScale({scaleX, 1, 1});
+        h.Draw();
+    };
+    frame(1);
+    ASSERT_EQ(h.renderer.CachedTextures(), 1u);
+    // The flip's first half: 1 -> 0 over 20 frames, all from the raster in hand.
+    for (int i = 19; i >= 1; --i) {
+        frame(i / 20.f);
+        if (i == 10) {
+            // Drawn half as wide: the red half of the picture covers a quarter of the card.
+            EXPECT_EQ(h.At(90, 900).r, 255);
+            EXPECT_EQ(h.At(110, 900).r, 0);
+        }
+    }
+    EXPECT_EQ(h.renderer.CachedTextures(), 1u) << "a shrinking picture is drawn from the raster it has";
+    // The second half: 0.05 -> 1 over 20 frames. One new raster a frame would be 20.
+    for (int i = 1; i <= 20; ++i) frame(i / 20.f);
+    const size_t grown = h.renderer.CachedTextures();
+    EXPECT_LE(grown, 8u) << "a growing picture steps up coarsely";
+    // Settled at a new size: one raster of exactly that size, then none.
+    for (int i = 0; i < 6; ++i) frame(0.7f);
+    EXPECT_EQ(h.renderer.CachedTextures(), grown + 1);
+    EXPECT_EQ(h.At(100, 900).r, 255);
+    EXPECT_EQ(h.At(150, 900).r, 0);
+    // Two draws frames apart (a headless run draws only what is looked at) are not an animation:
+    // each gets its own raster.
+    const size_t before = h.renderer.CachedTextures();
+    clock.BeginFrame(1.0 / 60);
+    frame(0.45f);
+    EXPECT_EQ(h.renderer.CachedTextures(), before + 1);
+}
+
 }  // namespace

@@ -159,6 +159,29 @@ SDL_Texture* UIRenderer::Resolve(SDL_Renderer* r, const TextureSource& src) {
         it->second.lastFrame = frame_;
         return it->second.texture;
     }
+    if (src.resizing) {
+        // A picture in a size animation takes a raster of it in hand, drawn smaller or up to a
+        // quarter larger, rather than a new raster every frame: the smallest that covers the
+        // size, else the largest near it.
+        CachedTexture* best = nullptr;
+        bool bestCovers = false;
+        const std::string& path = src.sprite->Path();
+        for (auto& [k, cached] : textures_) {
+            if (cached.gray != src.gray || k.size() <= path.size() || k[path.size()] != '|' || k.compare(0, path.size(), path) != 0) continue;
+            if (cached.width * 5 < src.pixelWidth * 4 || cached.height * 5 < src.pixelHeight * 4) continue;
+            const bool covers = cached.width >= src.pixelWidth && cached.height >= src.pixelHeight;
+            const int area = cached.width * cached.height;
+            if (!best || (covers && (!bestCovers || area < best->width * best->height)) ||
+                (!covers && !bestCovers && area > best->width * best->height)) {
+                best = &cached;
+                bestCovers = covers;
+            }
+        }
+        if (best) {
+            best->lastFrame = frame_;
+            return best->texture;
+        }
+    }
     SDL_Surface* s = src.sprite->Rasterise(src.pixelWidth, src.pixelHeight);
     if (!s) return nullptr;
     if (src.gray) {
@@ -180,7 +203,7 @@ SDL_Texture* UIRenderer::Resolve(SDL_Renderer* r, const TextureSource& src) {
     if (opaque) SDL_SetTextureUserData(t, &kOpaqueTag);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    textures_[key] = {t, frame_};
+    textures_[key] = {t, frame_, src.pixelWidth, src.pixelHeight, src.gray};
     ++stats_.textureUploads;
     return t;
 }
@@ -336,7 +359,7 @@ void UIRenderer::SplitLargeTriangles(const std::vector<int>& indices, size_t fir
 namespace {
 bool SameSource(const TextureSource& a, const TextureSource& b) {
     return a.kind == b.kind && a.sprite == b.sprite && a.pixelWidth == b.pixelWidth && a.pixelHeight == b.pixelHeight &&
-           a.gray == b.gray && a.face == b.face && a.page == b.page;
+           a.resizing == b.resizing && a.gray == b.gray && a.face == b.face && a.page == b.page;
 }
 template <class T>
 bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {

@@ -235,6 +235,15 @@ void AddRoundedPicture(MeshBatch& b, const Rect& r, float radius, Color c, float
 
 }  // namespace
 
+int Image::RasterSize(float pixels, bool changing) {
+    // While the size changes (a scale tween, a card's flip) a picture keeps the raster it has and
+    // draws it smaller, and grows by quarter octaves: the animation uses a handful of rasters
+    // instead of rasterising the picture every frame. A size that holds gets its own raster again.
+    if (changing && pixels > 8) pixels = std::exp2(std::ceil(std::log2(pixels) * 4 - 1e-4f) / 4);
+    const int i = std::max(4, static_cast<int>(std::ceil(pixels)));
+    return std::min(4096, (i + 7) / 8 * 8);
+}
+
 void Image::BuildMesh(GraphicMesh& out, const DrawContext& ctx) {
     out.Clear();
     Rect r = DrawRect();
@@ -247,9 +256,26 @@ void Image::BuildMesh(GraphicMesh& out, const DrawContext& ctx) {
             // Rasterised at the drawn size, rounded up so small changes reuse the raster.
             float pw = type == Type::Sliced ? sprite_->Width() / pixelsPerUnitMultiplier * ctx.pixelsPerUnit : r.w * ctx.pixelsPerUnit;
             float ph = type == Type::Sliced ? sprite_->Height() / pixelsPerUnitMultiplier * ctx.pixelsPerUnitY : r.h * ctx.pixelsPerUnitY;
-            auto step = [](float v) { int i = std::max(4, static_cast<int>(std::ceil(v))); return std::min(4096, (i + 7) / 8 * 8); };
-            b.texture.pixelWidth = step(pw);
-            b.texture.pixelHeight = step(ph);
+            // Only a change from one frame to the next is an animation: builds frames apart
+            // (headless runs draw only the frames looked at) start afresh.
+            const std::uint64_t frame = Context::HasCurrent() ? Context::Current().GetClock().FrameCount() : 0;
+            const bool first = lastPixelW_ < 0 || frame != lastBuildFrame_ + 1;
+            lastBuildFrame_ = frame;
+            const bool resized = std::abs(pw - lastPixelW_) > 0.5f || std::abs(ph - lastPixelH_) > 0.5f;
+            lastPixelW_ = pw;
+            lastPixelH_ = ph;
+            steadyBuilds_ = first ? kSteadyBuilds : resized ? 0 : std::min(steadyBuilds_ + 1, kSteadyBuilds);
+            if (steadyBuilds_ >= kSteadyBuilds) {
+                rasterW_ = RasterSize(pw, false);
+                rasterH_ = RasterSize(ph, false);
+            } else if (pw > rasterW_ || ph > rasterH_) {
+                // Growing past the raster in hand: a coarse step up, kept while the size moves.
+                rasterW_ = std::max(rasterW_, RasterSize(pw, true));
+                rasterH_ = std::max(rasterH_, RasterSize(ph, true));
+            }  // shrinking or moving inside it: the raster in hand, drawn smaller
+            b.texture.pixelWidth = rasterW_;
+            b.texture.pixelHeight = rasterH_;
+            b.texture.resizing = steadyBuilds_ < kSteadyBuilds;
         }
     }
     Color c = EffectiveColor();

@@ -81,6 +81,8 @@ private:
     struct CachedTexture {
         SDL_Texture* texture;
         std::uint64_t lastFrame;
+        int width, height;  // of the raster (the key names the picture)
+        bool gray;
     };
     SDL_Texture* Resolve(SDL_Renderer* r, const TextureSource& src);
     void SplitLargeTriangles(const std::vector<int>& indices, size_t first);

@@ -25,6 +25,7 @@ struct TextureSource {
     enum Kind { None, SpriteImage, Glyphs } kind = None;
     std::shared_ptr<Sprite> sprite;
     int pixelWidth = 0, pixelHeight = 0;  // raster size of an SVG
+    bool resizing = false;  // the drawn size is moving: any raster of the picture at least this big will do
     bool gray = false;
     FontFace* face = nullptr;
     int page = 0;

@@ -1,6 +1,8 @@
 #pragma once
 // A picture (PNG or SVG asset) or, without one, a plain colour: simple, sliced (nine-patch) or
 // filled (horizontal, vertical, radial), optionally with rounded corners drawn as geometry.
+#include <cstdint>
+
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -43,11 +45,22 @@ public:
     bool HitTest(Vec2 local) const override;
     void GetLayoutSizes(LayoutSizes& sizes) const override;
 
+    // The raster size for a picture drawn `pixels` wide (or high): rounded up to 8, and while its
+    // size keeps changing, to a quarter octave.
+    static int RasterSize(float pixels, bool changing);
+    static constexpr int kSteadyBuilds = 3;
+
 private:
     Rect DrawRect() const;
     std::shared_ptr<Sprite> sprite_;
     std::string spritePath_;
     float fillAmount_ = 1;
+    // The drawn size in pixels at the last mesh build, and for how many builds it has held:
+    // a picture whose size keeps changing is rasterised at coarse sizes (see BuildMesh).
+    float lastPixelW_ = -1, lastPixelH_ = -1;
+    int steadyBuilds_ = 0;
+    int rasterW_ = 0, rasterH_ = 0;  // the raster size in use
+    std::uint64_t lastBuildFrame_ = 0;
 };
 
 }  // namespace engine
