@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 #include "AnalyticsFixture.h"
@@ -23,6 +24,15 @@ using engine::platform::InstallReferrerClient;
 
 class ServiceStartTest : public AnalyticsFixture {
   protected:
+    // A new start of the program over the same data folder. Its clock is virtual: a real one
+    // runs on while the store's durable writes wait for the disk, and a start exactly so many
+    // days after the first then counts a day less whenever the machine is slow.
+    std::unique_ptr<engine::Context> StartAgain() const {
+        auto run = std::make_unique<engine::Context>();
+        run->Get<engine::platform::DataFolder>().SetPath(dir.string());
+        run->GetClock().SetVirtual(true);
+        return run;
+    }
     // Pumps frames until the network-time answer is in (the query runs on its own thread).
     void AwaitServerTime() {
         for (int i = 0; i < 6000 && !SettingsStore::HasKey("firstOpenTimeServer"); ++i) {
@@ -49,10 +59,8 @@ TEST_F(ServiceStartTest, TheStartCountersFollowTheStartsAndTheirDates) {
     std::string firstOpenTime;
     for (const StartCase& s : starts) {
         SCOPED_TRACE(s.now);
-        engine::Context run;  // a new start of the program over the same data folder
-        run.Get<engine::platform::DataFolder>().SetPath(dir.string());
-        run.GetClock().SetVirtual(true);
-        ASSERT_TRUE(run.GetClock().SetNowFromText(s.now));
+        const auto run = StartAgain();
+        ASSERT_TRUE(run->GetClock().SetNowFromText(s.now));
         LogMgr::SetNetworkTime("");
         LogMgr::Init();
         EXPECT_EQ(SettingsStore::GetInt("openCountInLife"), s.lifeCount);
@@ -184,10 +192,8 @@ TEST_F(ServiceStartTest, TheFirstStartRegistersAndUploadsTheStartUpProperties) {
 
     // A later start: no register, the same bucket and first login, nothing uploaded yet.
     frame::BaseUtil::EventCenter().Broadcast(frame::BaseUtil::ApplicationOnDestroy{});  // a clean end
-    engine::Context later;
-    later.Get<engine::platform::DataFolder>().SetPath(dir.string());
-    later.GetClock().SetVirtual(true);
-    ASSERT_TRUE(later.GetClock().SetNowFromText("2026-06-01 08:00:00"));
+    const auto later = StartAgain();
+    ASSERT_TRUE(later->GetClock().SetNowFromText("2026-06-01 08:00:00"));
     auto owned = std::make_unique<engine::platform::RecordingAnalyticsTransport>();
     auto* calls = &owned->calls;
     TDAMgr::SetTransport(std::move(owned));
@@ -291,8 +297,7 @@ TEST_F(ServiceStartTest, AppAnalyticsEventsWaitForTheDependencyCheck) {
     EXPECT_EQ((*app)[0]["call"], "start");
     EXPECT_EQ((*app)[1]["event"], "level_start");
 
-    engine::Context other;
-    other.Get<engine::platform::DataFolder>().SetPath(dir.string());
+    const auto other = StartAgain();
     auto owned = std::make_unique<engine::platform::RecordingAnalyticsTransport>();
     auto* calls = &owned->calls;
     AppAnalyticsMgr::SetTransport(std::move(owned));
