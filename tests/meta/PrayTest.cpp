@@ -16,6 +16,7 @@
 #include "common/AppUtil.h"
 #include "common/Openers.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/scene/GameObject.h"
 #include "meta/PrayPanel.h"
 #include "player/Bag.h"
 #include "player/Role.h"
@@ -232,6 +233,30 @@ TEST_F(PrayTest, TheUnlockLineNamesOnlyALevelThePlayerHasNotReached) {
         EXPECT_EQ(Active("PrayPanel/safe/nodeCollect/txtTLv"), c.line != nullptr) << at;
         if (c.line) EXPECT_EQ(TextAt("PrayPanel/safe/nodeCollect/txtTLv"), c.line) << at;
         Shot("unlock-line-" + std::to_string(c.lv) + "-" + std::to_string(c.prayId));
+    }
+}
+
+// The five progress tiles stand apart from one another, inside their bar.
+TEST_F(PrayTest, TheProgressTilesStandApartInsideTheirBar) {
+    BootAt(4, 1);
+    OpenFromMain();
+    auto worldRect = [&](const std::string& path) {
+        auto* go = Find(path);
+        EXPECT_NE(go, nullptr) << path;
+        if (!go) return engine::Rect{};
+        const engine::Rect r = go->Rect().LocalRect();
+        const engine::Vec2 a = go->Rect().LocalToWorld(r.Min()), b = go->Rect().LocalToWorld(r.Max());
+        return engine::Rect::FromMinMax(a, b);
+    };
+    const engine::Rect bar = worldRect("PrayPanel/safe/nodeCollect/nodePgs");
+    for (int i = 1; i <= 5; ++i) {
+        const engine::Rect tile = worldRect(Item(i));
+        EXPECT_GT(tile.x, bar.x) << "tile " << i;
+        EXPECT_LT(tile.x + tile.w, bar.x + bar.w) << "tile " << i;
+        if (i > 1) {
+            const engine::Rect left = worldRect(Item(i - 1));
+            EXPECT_GT(tile.x - (left.x + left.w), 0.f) << "tiles " << i - 1 << " and " << i << " touch or overlap";
+        }
     }
 }
 
