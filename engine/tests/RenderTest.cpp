@@ -642,4 +642,39 @@ TEST(Render, APictureInASizeAnimationReusesItsRastersAndSettlesOnItsOwnSize) {
     EXPECT_EQ(h.renderer.CachedTextures(), before + 1);
 }
 
+// Rasters outlive their screens while they fit in a dozen screens' worth of pixels: a screen shown
+// again draws without rasterising. Past that, the longest unused go first, and the pictures on
+// show always stay.
+TEST(Render, RastersOfClosedScreensStayWhileTheyFitAndTheLongestUnusedGoFirst) {
+    Headless h;  // 540 x 960: a dozen screens are about 24.9 MB
+    std::vector<engine::Image*> screens;
+    for (int i = 0; i < 14; ++i) {
+        const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='1080' height='1920'><rect width='1080' "
+                                "height='1920' fill='#" + std::string(i % 2 ? "3264c8" : "c86432") + "'/></svg>";
+        std::string error;
+        auto sprite = engine::Sprite::Decode("Bg" + std::to_string(i) + ".svg", engine::Bytes(svg.begin(), svg.end()), error);
+        ASSERT_TRUE(sprite) << error;
+        auto& img = h.Box("Screen" + std::to_string(i), {1, 1, 1, 1}, {0, 0}, {1080, 1920});
+        img.SetSprite(sprite);
+        img.gameObject().SetActive(false);
+        screens.push_back(&img);
+    }
+    auto& dot = h.Box("Dot", {1, 1, 1, 1}, {0, 0}, {16, 16});
+    dot.SetSprite(HalfRed(8, 8));
+    auto show = [&](int i) {
+        for (int k = 0; k < 14; ++k) screens[k]->gameObject().SetActive(k == i);
+        h.Draw();
+        return h.renderer.LastStats().textureUploads;
+    };
+    show(-1);  // the dot, always on show
+    for (int i = 0; i < 14; ++i) EXPECT_EQ(show(i), 1) << "screen " << i << " is rasterised once";
+    EXPECT_EQ(h.renderer.CachedTextures(), 15u) << "over the budget, yet all drawn within the last 600 frames";
+    for (int f = 0; f < 601; ++f) show(-1);
+    // 15 rasters of ~2 MB are over the budget: the three shown longest ago went.
+    EXPECT_EQ(h.renderer.CachedTextures(), 12u);
+    EXPECT_EQ(show(3), 0) << "a screen shown again draws from its raster";
+    EXPECT_EQ(show(13), 0);
+    EXPECT_EQ(show(0), 1) << "the longest unused was given back";
+}
+
 }  // namespace

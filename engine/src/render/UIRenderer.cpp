@@ -138,6 +138,7 @@ UIRenderer::~UIRenderer() { ReleaseTextures(); }
 void UIRenderer::ReleaseTextures() {
     for (auto& [k, t] : textures_) SDL_DestroyTexture(t.texture);
     textures_.clear();
+    cachedBytes_ = 0;
     submitted_ = {};
 }
 
@@ -203,7 +204,9 @@ SDL_Texture* UIRenderer::Resolve(SDL_Renderer* r, const TextureSource& src) {
     if (opaque) SDL_SetTextureUserData(t, &kOpaqueTag);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    textures_[key] = {t, frame_, src.pixelWidth, src.pixelHeight, src.gray};
+    const std::size_t bytes = static_cast<std::size_t>(s->w) * s->h * 4;
+    textures_[key] = {t, frame_, src.pixelWidth, src.pixelHeight, src.gray, bytes};
+    cachedBytes_ += bytes;
     ++stats_.textureUploads;
     return t;
 }
@@ -416,14 +419,26 @@ void UIRenderer::Submit(SDL_Renderer* renderer) {
                               indices_.data() + p.firstIndex, static_cast<int>(p.indexCount), sizeof(int));
     }
     SDL_RenderSetClipRect(renderer, nullptr);
-    // Pictures not drawn for a while (a closed panel's) give their textures back.
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.lastFrame + 600 < frame_) {
-            SDL_DestroyTexture(it->second.texture);
-            it = textures_.erase(it);
-        } else {
-            ++it;
-        }
+    TrimTextures();
+}
+
+void UIRenderer::TrimTextures() {
+    // Rasters are kept while they fit in a dozen screens' worth of pixels, so a screen opened
+    // again (home after a level, the result screen's panel) draws at once instead of rasterising
+    // its pictures anew. Past that, the longest unused go first; never one drawn in the last
+    // 600 frames (the screens on show).
+    const std::size_t budget = static_cast<std::size_t>(mapping_.pixelWidth) * mapping_.pixelHeight * 4 * 12;
+    if (cachedBytes_ <= budget) return;
+    std::vector<std::pair<std::uint64_t, std::string>> idle;
+    for (const auto& [key, t] : textures_)
+        if (t.lastFrame + 600 < frame_) idle.emplace_back(t.lastFrame, key);
+    std::sort(idle.begin(), idle.end());
+    for (const auto& [lastFrame, key] : idle) {
+        if (cachedBytes_ <= budget) break;
+        auto it = textures_.find(key);
+        cachedBytes_ -= it->second.bytes;
+        SDL_DestroyTexture(it->second.texture);
+        textures_.erase(it);
     }
 }
 

@@ -83,7 +83,10 @@ private:
         std::uint64_t lastFrame;
         int width, height;  // of the raster (the key names the picture)
         bool gray;
+        std::size_t bytes;
     };
+    void TrimTextures();
+    std::size_t cachedBytes_ = 0;
     SDL_Texture* Resolve(SDL_Renderer* r, const TextureSource& src);
     void SplitLargeTriangles(const std::vector<int>& indices, size_t first);
 
