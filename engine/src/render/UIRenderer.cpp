@@ -198,13 +198,13 @@ SDL_Texture* UIRenderer::Resolve(SDL_Renderer* r, const TextureSource& src) {
         SDL_UnlockSurface(s);
     }
     const bool opaque = FullyOpaque(s);
+    const std::size_t bytes = static_cast<std::size_t>(s->w) * s->h * 4;  // read before the surface goes
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
     SDL_FreeSurface(s);
     if (!t) return nullptr;
     if (opaque) SDL_SetTextureUserData(t, &kOpaqueTag);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    const std::size_t bytes = static_cast<std::size_t>(s->w) * s->h * 4;
     textures_[key] = {t, frame_, src.pixelWidth, src.pixelHeight, src.gray, bytes};
     cachedBytes_ += bytes;
     ++stats_.textureUploads;
