@@ -7,7 +7,6 @@
 #include "GameHarness.h"
 #include "audio/MixerOutput.h"
 #include "audio/SoundMgr.h"
-#include "quiz/QuizOpeners.h"
 
 namespace {
 
@@ -60,10 +59,7 @@ TEST_F(GameSoundTest, MusicPlaysAtTheStoredVolumeAndAnAnswerTapClicks) {
     EXPECT_GT(music, 0.005) << "the music is heard";
 
     // The answer's click (and its right-answer sound) stand out over the music.
-    std::string why;
-    const std::string path = quiz::AnswerTarget(true, why);
-    ASSERT_FALSE(path.empty()) << why;
-    ASSERT_TRUE(Tap(path));
+    ASSERT_NO_FATAL_FAILURE(Answer(true));
     Seconds(0.3);
     bool clicked = false;
     for (const auto& a : SoundMgr::SoundAudioList()) clicked |= a->id == "CommonButton";

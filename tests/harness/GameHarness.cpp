@@ -6,6 +6,7 @@
 #include "Game.h"
 #include "common/AppUtil.h"
 #include "common/CommonTipPanel.h"
+#include "common/Openers.h"
 #include "content/ResMgr.h"
 #include "engine/input/EventSystem.h"
 #include "engine/platform/DataFolder.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/UIRuntime.h"
 #include "frame/GameManager.h"
 #include "audio/SoundMgr.h"
+#include "quiz/QuizOpeners.h"
 #include "ui/UIMgr.h"
 #include "ui/UIScript.h"
 #include "ui/UIUtil.h"
@@ -117,6 +119,13 @@ void GameTest::EnterLevel() {
     ASSERT_TRUE(InputLive()) << "input is still locked";
 }
 
+void GameTest::RecordFreeMoneyOffers(std::vector<int>& offers) {
+    common::opener::AdFreeMoneyPanel.Install([&offers](std::shared_ptr<common::AdFreeMoneyPanelParams> p) -> ui::UIPanel* {
+        offers.push_back(p ? p->type : -1);
+        return nullptr;
+    });
+}
+
 std::string GameTest::BuiltPackageDir() { return LAMPLIGHT_HARNESS_PACKAGE_DIR; }
 std::string GameTest::BuiltTablesDir() { return LAMPLIGHT_HARNESS_TABLES_DIR; }
 
@@ -177,6 +186,13 @@ bool GameTest::Tap(const std::string& panelPath) {
     if (!o) return false;
     engine::EventSystem::Current().Tap(o->Rect().LocalToWorld(o->Rect().LocalRect().Center()));
     return true;
+}
+
+void GameTest::Answer(bool right) {
+    std::string why;
+    const std::string path = quiz::AnswerTarget(right, why);
+    ASSERT_FALSE(path.empty()) << why;
+    ASSERT_TRUE(Tap(path)) << path;
 }
 
 std::string GameTest::TextAt(const std::string& panelPath) const {

@@ -73,6 +73,10 @@ protected:
     // seen so that level screens from 4 on do not open on it.
     void EnterLevel();
 
+    // For beforeChain: the offer of free coins or gems (a screen with its own tests) is not
+    // opened; the money type it was asked for is added to `offers` (-1 when none was given).
+    static void RecordFreeMoneyOffers(std::vector<int>& offers);
+
     // ---- time
     void Frames(int n);
     void Seconds(double s);
@@ -98,6 +102,8 @@ protected:
     // Taps the object's centre through the pointer events, as a finger does; false when it is
     // not there.
     bool Tap(const std::string& panelPath);
+    // Taps the right option of the question on screen, or a wrong one.
+    void Answer(bool right);
     // The text of the label at that path, or empty.
     std::string TextAt(const std::string& panelPath) const;
     // A tip of the tip layer shows exactly this text.

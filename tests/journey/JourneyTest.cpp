@@ -6,12 +6,10 @@
 
 #include "GameHarness.h"
 #include "common/AppUtil.h"
-#include "common/Openers.h"
 #include "player/Bag.h"
 #include "player/Role.h"
 #include "quiz/BattlePanel.h"
 #include "quiz/EndPanel.h"
-#include "quiz/QuizOpeners.h"
 #include "quiz/QuizPanel.h"
 #include "ui/UIMgr.h"
 
@@ -28,20 +26,8 @@ protected:
         o.width = 270;
         o.height = 480;
         o.now = now;
-        o.beforeChain = [this] {
-            // What the offer of free coins or gems is opened with (its screen is its own test's).
-            common::opener::AdFreeMoneyPanel.Install([this](std::shared_ptr<common::AdFreeMoneyPanelParams> p) -> ui::UIPanel* {
-                offers.push_back(p ? p->type : -1);
-                return nullptr;
-            });
-        };
+        o.beforeChain = [this] { RecordFreeMoneyOffers(offers); };
         return o;
-    }
-    void Answer(bool right) {
-        std::string why;
-        const std::string path = quiz::AnswerTarget(right, why);
-        ASSERT_FALSE(path.empty()) << why;
-        ASSERT_TRUE(Tap(path));
     }
     // Answers every question of the open level right, through Play and the guides, and taps
     // Amen: the result screen opens.

@@ -36,11 +36,7 @@ protected:
         o.height = 480;
         o.now = now;
         o.beforeChain = [this] {
-            // The free-currency offer is another screen: record what Play hands it.
-            common::opener::AdFreeMoneyPanel.Install([this](std::shared_ptr<common::AdFreeMoneyPanelParams> p) -> ui::UIPanel* {
-                offers.push_back(p ? p->type : -1);
-                return nullptr;
-            });
+            RecordFreeMoneyOffers(offers);  // what Play hands the free-currency offer
             meta::Handoffs::Current().storeRate = [this] { handoffs.push_back("store"); };
             meta::Handoffs::Current().lowRateMail = [this](const std::string& to, const std::string&) {
                 handoffs.push_back("mail:" + to);

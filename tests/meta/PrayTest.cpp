@@ -20,7 +20,6 @@
 #include "meta/PrayPanel.h"
 #include "player/Bag.h"
 #include "player/Role.h"
-#include "quiz/QuizOpeners.h"
 #include "quiz/QuizPanel.h"
 #include "TableFolder.h"
 #include "ui/UIMgr.h"
@@ -69,10 +68,7 @@ protected:
         ASSERT_FALSE(Active("PrayPanel/safe")) << "the prayer screen hides while the piece is played";
         ASSERT_TRUE(InputLive());
         if (!shot.empty()) Shot(shot);
-        std::string why;
-        const std::string path = quiz::AnswerTarget(right, why);
-        ASSERT_FALSE(path.empty()) << why;
-        ASSERT_TRUE(Tap(path));
+        Answer(right);
     }
     // The event-analytics calls of this data folder named `event`, in order.
     std::vector<nlohmann::json> Tracked(const std::string& event) const {

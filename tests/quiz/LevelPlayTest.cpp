@@ -18,7 +18,6 @@
 #include "player/Role.h"
 #include "quiz/BattlePanel.h"
 #include "quiz/HeartPanel.h"
-#include "quiz/QuizOpeners.h"
 #include "quiz/QuizPanel.h"
 #include "ui/UIMgr.h"
 #include "ui/UIUtil.h"
@@ -43,12 +42,6 @@ protected:
         ASSERT_TRUE(Tap("BattlePanel/btnPlay"));
         ASSERT_TRUE(WaitForPanel("QuizPanel"));
         ASSERT_TRUE(WaitUntil([] { return !ui::UIUtil::IsInputLocked(); }));
-    }
-    void Answer(bool right) {
-        std::string why;
-        std::string path = quiz::AnswerTarget(right, why);
-        ASSERT_FALSE(path.empty()) << why;
-        ASSERT_TRUE(Tap(path));
     }
     int VisibleOptions() const {
         int n = 0;

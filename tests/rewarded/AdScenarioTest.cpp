@@ -20,7 +20,6 @@
 #include "player/Role.h"
 #include "quiz/BattlePanel.h"
 #include "quiz/EndPanel.h"
-#include "quiz/QuizOpeners.h"
 #include "ui/UIControls.h"
 #include "ui/UIMgr.h"
 
@@ -218,10 +217,7 @@ TEST_F(AdScenarioTest, FreeGemsFromTheReviveOfferPayForTheRevive) {
     ASSERT_TRUE(InputLive());
     Role::Instance().UseHeart();
     Bag::Instance().Set(2, 20);
-    std::string why;
-    const std::string wrong = quiz::AnswerTarget(false, why);
-    ASSERT_FALSE(wrong.empty()) << why;
-    ASSERT_TRUE(Tap(wrong));
+    ASSERT_NO_FATAL_FAILURE(Answer(false));
     ASSERT_TRUE(WaitForPanel("RebirthDiamondPanel"));
     ASSERT_TRUE(InputLive());
     ASSERT_TRUE(Tap("RebirthDiamondPanel/btnContinue"));
