@@ -10,6 +10,8 @@
 #include "common/AppUtil.h"
 #include "common/CommonFlyItemPanel.h"
 #include "common/CommonTipPanel.h"
+#include "common/screens/AdFreeMoneyPanelParams.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "player/Bag.h"
 #include "ui/UIMgr.h"
@@ -100,6 +102,40 @@ TEST_F(InGameTest, ABagThatCannotBeWrittenIsToldOnceAndTheGameGoesOn) {
     Shot("ingame-save-failed");
     // The amounts stay in play for the run.
     EXPECT_EQ(Bag::Instance().Get(2), gems + 1);
+}
+
+// The "not enough" tip and the free-coin or free-gem offer open together: the tip rises and fades
+// clear of the offer's button.
+TEST_F(InGameTest, TheNotEnoughTipStaysClearOfTheOffersButton) {
+    BootPastLoading();
+    auto worldRect = [](const engine::GameObject& go) {
+        const engine::Rect r = go.Rect().LocalRect();
+        return engine::Rect::FromMinMax(go.Rect().LocalToWorld(r.Min()), go.Rect().LocalToWorld(r.Max()));
+    };
+    for (const auto type : {AppUtil::MoneyType::Gold, AppUtil::MoneyType::Diamond}) {
+        if (auto* open = ui::UIMgr::GetPanelByName("AdFreeMoneyPanel")) ui::UIMgr::ClosePanel(open, false);
+        Seconds(3);  // earlier tips gone
+        auto offer = std::make_shared<common::AdFreeMoneyPanelParams>();
+        offer->type = static_cast<int>(type);
+        AppUtil::NoMoneyPop(offer);
+        ASSERT_TRUE(WaitForPanel("AdFreeMoneyPanel"));
+        auto* tips = ui::UIMgr::GetPanel<common::CommonTipPanel>();
+        ASSERT_NE(tips, nullptr);
+        ASSERT_FALSE(tips->Tips().empty()) << "type " << static_cast<int>(type);
+        int frames = 0;
+        for (; frames < 150 && !tips->Tips().empty(); ++frames) {  // the tip's whole life
+            Frames(1);
+            auto* button = Find("AdFreeMoneyPanel/nodeBg/btnAd");
+            ASSERT_NE(button, nullptr);
+            for (auto* tip : tips->Tips()) {
+                auto* pill = tip->Find("imgBg");
+                ASSERT_NE(pill, nullptr);
+                const engine::Rect both = engine::Rect::Intersect(worldRect(*pill), worldRect(*button));
+                ASSERT_TRUE(both.w <= 0 || both.h <= 0) << "type " << static_cast<int>(type) << ", frame " << frames;
+            }
+        }
+        EXPECT_GT(frames, 30) << "the tip was watched while it showed";
+    }
 }
 
 }  // namespace
