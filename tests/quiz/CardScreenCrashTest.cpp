@@ -62,9 +62,10 @@ void Take(ChildRun& run, const std::string& line) {
     }
 }
 
-// Runs the child; in play mode kills it `killAfter` seconds after it prints "box" (< 0: lets
-// it finish).
-ChildRun RunChild(const fs::path& dir, const char* mode, double killAfter) {
+// Runs the child; in play mode kills it `killAfter` seconds after it prints the step
+// `killStep` ("box" the first; empty: lets it finish). Kills follow the child's progress, not
+// the wall clock, so a loaded machine moves them no nearer to the end.
+ChildRun RunChild(const fs::path& dir, const char* mode, const std::string& killStep = "", double killAfter = 0) {
     ChildRun run;
     engine::platform::ChildProcess child;
     std::string error, line;
@@ -74,7 +75,8 @@ ChildRun RunChild(const fs::path& dir, const char* mode, double killAfter) {
         if (run.box != 0) break;
     }
     const auto box = std::chrono::steady_clock::now();
-    if (run.box != 0 && killAfter >= 0) {
+    if (run.box != 0 && !killStep.empty()) {
+        while (killStep != "box" && !run.steps.count(killStep) && child.ReadLine(line)) Take(run, line);
         engine::platform::SleepMicroseconds(static_cast<long>(killAfter * 1e6));
         child.KillHard();
         std::istringstream rest(child.ReadRest());
@@ -120,27 +122,27 @@ TEST(CardScreenCrashTest, AKilledResultScreenPaysTheRewardExactlyOnce) {
     const fs::path root = fs::temp_directory_path() / ("lamplight-cardscreen-" + std::to_string(std::random_device{}()));
     std::mt19937 random(std::random_device{}());
 
-    // How long the level end takes here (a first start and a later one), so that the kills
-    // spread over all of it and a little past.
-    double window = 0;
-    for (int i = 0; i < 2; ++i) {
-        const ChildRun run = RunChild(root / "calibrate", "play", -1);
-        ASSERT_TRUE(run.steps.count("done")) << "the child did not reach the paid reward";
-        window = std::max(window, run.boxToDone);
-    }
-    // Chains run side by side (each on its own folder), so the test stays short; the kill
-    // times are drawn up to well past the calibrated length, since side by side runs are slower.
+    // An unkilled run first: the child reaches the paid reward, and how long its level end takes.
+    const ChildRun whole = RunChild(root / "calibrate", "play");
+    ASSERT_TRUE(whole.steps.count("done")) << "the child did not reach the paid reward";
+    const double window = whole.boxToDone;
+    // Chains run side by side (each on its own folder), so the test stays short. Each kill comes
+    // a random moment after a random step, so kills land in every stretch of the level end.
     std::mutex mutex;
     std::map<std::string, int> reached;  // the last step of each killed run
     int kills = 0;
     auto chain = [&](int c, unsigned seed) {
         std::mt19937 random(seed);
-        std::uniform_real_distribution<double> pause(0, window * 1.5);
+        const char* const kSteps[] = {"box", "won", "collect", "picked", "claimed", "coins", "faith"};
+        std::uniform_int_distribution<int> step(0, 6);
+        // Up to about two steps' worth of time after the step (seven steps share the window).
+        std::uniform_real_distribution<double> pause(0, window / 4);
         const fs::path dir = root / ("chain-" + std::to_string(c));
         ChildRun last;
         for (int i = 0; i < kRunsPerChain; ++i) {
             const std::string where = "chain " + std::to_string(c) + ", run " + std::to_string(i);
-            ChildRun run = RunChild(dir, "play", pause(random));
+            const char* killStep = kSteps[step(random)];
+            ChildRun run = RunChild(dir, "play", killStep, pause(random));
             ASSERT_GT(run.start.lv, 0) << where << ": no start reported";
             ASSERT_NE(run.box, 0) << where << ": the level did not start";
             if (i > 0) ExpectPaidOnce(last, run.start, where);
