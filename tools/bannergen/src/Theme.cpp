@@ -33,7 +33,7 @@ const std::vector<Rule>& Rules() {
       {Motif::Cross, {"cross", "crucif*", "golgotha", "calvary", "pilate", "barabbas", "thorns"}},
       {Motif::Tomb, {"tomb", "sepulchre", "risen", "resurrection", "rose again", "lazarus"}},
       {Motif::Dove, {"dove", "bapti*", "holy spirit", "holy ghost"}},
-      {Motif::Star, {"wise men", "magi", "star", "bethlehem", "manger", "born", "newborn", "baby", "infant", "inn"}},
+      {Motif::Star, {"wise men", "magi", "star", "bethlehem", "manger", "born", "birth", "newborn", "baby", "infant", "inn"}},
       {Motif::Jars, {"wine", "wedding", "cana", "jar", "pitcher"}},
       {Motif::Bread, {"bread", "loaves", "manna", "supper", "feed"}},
       {Motif::Boat, {"boat", "ship", "fisher*", "net", "storm", "sea", "galilee", "fish"}},

@@ -64,6 +64,10 @@ TEST(BannerGenTheme, WordsThenBookDecideTheMotif) {
        Testament::New},
       {"Who killed the giant Goliath?", "David", "(1 Samuel 17:49)", Motif::Sling, Testament::Old},
       {"Who was thrown to the lions?", "Daniel", "Daniel 6:16", Motif::Lion, Testament::Old},
+      // Named only by the explanation, and not as "born": the nativity all the same.
+      {"What was the name of Jesus' mother?", "Mary",
+       "Joseph went to be enrolled with Mary, and there she gave birth to her firstborn son. Luke 2:5-7", Motif::Star,
+       Testament::New},
       // "Mark" is not "ark", and "searched" is not "sea".
       {"Who searched for the young child?", "Herod", "Mark 1:1", Motif::Boat, Testament::New},
   };
