@@ -227,7 +227,9 @@ TEST_F(PrayTest, TheUnlockLineNamesOnlyALevelThePlayerHasNotReached) {
         const std::string at = "level " + std::to_string(c.lv) + ", piece " + std::to_string(c.prayId);
         EXPECT_EQ(TextAt("PrayPanel/safe/nodeCollect/btnPlay/txtPlay"), c.play) << at;
         EXPECT_EQ(Active("PrayPanel/safe/nodeCollect/txtTLv"), c.line != nullptr) << at;
-        if (c.line) EXPECT_EQ(TextAt("PrayPanel/safe/nodeCollect/txtTLv"), c.line) << at;
+        if (c.line) {
+            EXPECT_EQ(TextAt("PrayPanel/safe/nodeCollect/txtTLv"), c.line) << at;
+        }
         Shot("unlock-line-" + std::to_string(c.lv) + "-" + std::to_string(c.prayId));
     }
 }

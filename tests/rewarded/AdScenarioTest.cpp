@@ -250,7 +250,9 @@ TEST_F(AdScenarioTest, NoFillFailedShowAndSlowLoadLeaveTheOfferUsable) {
             s.slowLoadDelay = 40;  // past the adapter's 30 s retry time
             return std::make_unique<ads::SimulatedAdNetwork>(s);
         });
-        if (k.mode == SimMode::Fail) ASSERT_TRUE(AdReady());
+        if (k.mode == SimMode::Fail) {
+            ASSERT_TRUE(AdReady());
+        }
         EnterLevel(8);
         const int gems = Bag::Instance().Get(2);
         OpenGemOffer();
