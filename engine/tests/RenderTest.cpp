@@ -517,6 +517,8 @@ TEST(Render, RoundedRectanglesCoverTheirOutlineExactlyOnce) {
         {{10.5f, 10.25f}, {1000, 1800}, 64, 1080, 1920, false}, {{222, 444}, {7, 9}, 3, 540, 960, false},
         {{60, 1200}, {960, 420}, 30, 540, 960, true},      {{40, 100}, {1000, 1700}, 80, 1080, 1920, true},
         {{101.3f, 77.7f}, {433.1f, 251.9f}, 37.5f, 540, 960, true}, {{20, 300}, {1040, 600}, 520, 1080, 1920, true},
+        // A window of another shape: letterboxed at a scale that puts the pieces' edges between pixels.
+        {{190, 420}, {700, 860}, 40, 1200, 1600, true},    {{101.3f, 77.7f}, {433.1f, 251.9f}, 37.5f, 1200, 1600, false},
     };
     enum class Shape { Fan, Image, Picture, PlainPicture };
     for (const Case& c : cases) {
@@ -675,6 +677,32 @@ TEST(Render, RastersOfClosedScreensStayWhileTheyFitAndTheLongestUnusedGoFirst) {
     EXPECT_EQ(show(3), 0) << "a screen shown again draws from its raster";
     EXPECT_EQ(show(13), 0);
     EXPECT_EQ(show(0), 1) << "the longest unused was given back";
+}
+
+// Pieces drawn as rectangle copies (a nine-slice picture's, a cut rounded picture's) meet without
+// a gap at any scale: in a window letterboxed at 900 of 1080, their edges fall between pixels.
+TEST(Render, SlicedPicturesHaveNoSeamsAtFractionalScales) {
+    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='90' height='90'>"
+                            "<rect width='90' height='90' fill='#f0e0c0'/></svg>";
+    std::string error;
+    auto sprite = engine::Sprite::Decode("Panel.svg", engine::Bytes(svg.begin(), svg.end()), error);
+    ASSERT_TRUE(sprite) << error;
+    for (float x : {190.f, 191.3f, 192.7f, 193.9f}) {
+        Headless h(1200, 1600);
+        auto& img = h.Box("Panel", {1, 1, 1, 1}, {x, 420.4f}, {700.6f, 860.3f});
+        img.SetSprite(sprite);
+        img.type = engine::Image::Type::Sliced;
+        for (float& b : img.border) b = 29;
+        h.Draw();
+        // Inside the panel, a pixel in from its edges: every pixel is the panel's colour.
+        const engine::ScreenMapping m = engine::ScreenMapping::For(1200, 1600);
+        const Vec2 lo = m.ToScreen({x, 420.4f + 860.3f}), hi = m.ToScreen({x + 700.6f, 420.4f});
+        int gaps = 0;
+        for (int py = static_cast<int>(lo.y) + 2; py < static_cast<int>(hi.y) - 2; py += 7)
+            for (int px = static_cast<int>(lo.x) + 2; px < static_cast<int>(hi.x) - 2; ++px)
+                if (h.At(px, py).r != 0xf0) ++gaps;
+        EXPECT_EQ(gaps, 0) << "at x " << x;
+    }
 }
 
 }  // namespace

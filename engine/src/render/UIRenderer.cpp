@@ -101,7 +101,14 @@ void DrawRects(SDL_Renderer* renderer, SDL_Texture* tex, const std::vector<RectQ
     int tw = 0, th = 0;
     if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     const bool opaqueTexture = tex && SDL_GetTextureUserData(tex) == &kOpaqueTag;
-    for (const RectQuad& q : quads) {
+    for (const RectQuad& quad : quads) {
+        // SDL cuts a rectangle's place and size to whole pixels each on its own, so neighbours
+        // whose shared edge falls between pixels could leave a column free; both edges rounded
+        // here, pieces meet exactly and cover the pixels whose centres they hold, as triangles do.
+        RectQuad q = quad;
+        const float x0 = std::round(q.dst.x), y0 = std::round(q.dst.y);
+        q.dst = {x0, y0, std::round(q.dst.x + q.dst.w) - x0, std::round(q.dst.y + q.dst.h) - y0};
+        if (q.dst.w <= 0 || q.dst.h <= 0) continue;
         if (tex) {
             // A fill amount may end between texels: the nearest whole texel is as close as the
             // picture's own sampling gets.
