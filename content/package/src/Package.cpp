@@ -150,6 +150,7 @@ bool PackageReader::Open(const std::string& folder, Decipher decipher, std::stri
     folder_ = folder;
     decipher_ = std::move(decipher);
     loaded_.clear();
+    checked_.clear();
     std::ifstream in(std::filesystem::path(folder) / "manifest.json", std::ios::binary);
     if (!in) {
         error = "no manifest.json in " + folder;
@@ -183,9 +184,11 @@ const std::string* PackageReader::ReadPackageFile(const std::string& name, std::
     }
     const auto path = std::filesystem::path(folder_) / name;
     // Read straight into a buffer of the file's size (a string stream grows and then copies).
-    std::error_code ec;
+    std::error_code ec, timeError;
     const bool regular = std::filesystem::is_regular_file(path, ec);
     const auto size = regular ? std::filesystem::file_size(path, ec) : 0;
+    // Taken before the read, so a change made while reading shows as a change later.
+    const auto changed = std::filesystem::last_write_time(path, timeError);
     std::ifstream in(path, std::ios::binary);
     std::string bytes(!ec && regular ? static_cast<size_t>(size) : 0, '\0');
     if (!regular || ec || !in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
@@ -220,7 +223,25 @@ const std::string* PackageReader::ReadPackageFile(const std::string& name, std::
         error = "package file \"" + name + "\" does not match its manifest after deciphering";
         return nullptr;
     }
+    if (!info->second.encrypted && !timeError) checked_[name] = Checked{size, changed};
     return &loaded_.emplace(name, std::move(bytes)).first->second;
+}
+
+std::optional<std::string> PackageReader::ReadSlice(const PackageAssetInfo& a, std::string& error) {
+    const auto path = std::filesystem::path(folder_) / a.file;
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(static_cast<std::size_t>(a.size), '\0');
+    if (!in || !in.seekg(static_cast<std::streamoff>(a.offset)) ||
+        !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+        error = "cannot read package file " + path.string();
+        return std::nullopt;
+    }
+    if (Crc32(bytes) != a.crc) {
+        checked_.erase(a.file);
+        error = "asset \"" + a.path + "\" fails its CRC check: package file \"" + a.file + "\" is damaged";
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 void PackageReader::Unload() { loaded_.clear(); }
@@ -232,6 +253,18 @@ std::optional<std::string> PackageReader::Read(std::string_view assetPath, std::
         return std::nullopt;
     }
     const PackageAssetInfo& a = it->second;
+    // A plain file checked whole before and unchanged since: only this asset's bytes are read
+    // (its own CRC still checked), not megabytes of others' (the banner package is 12 MB).
+    if (!loaded_.count(a.file)) {
+        if (auto c = checked_.find(a.file); c != checked_.end()) {
+            const auto path = std::filesystem::path(folder_) / a.file;
+            std::error_code sizeError, timeError;
+            const auto size = std::filesystem::file_size(path, sizeError);
+            const auto changed = std::filesystem::last_write_time(path, timeError);
+            if (!sizeError && !timeError && size == c->second.size && changed == c->second.changed) return ReadSlice(a, error);
+            checked_.erase(c);
+        }
+    }
     const auto file = ReadPackageFile(a.file, error);
     if (!file) return std::nullopt;
     std::string bytes = file->substr(static_cast<std::size_t>(a.offset), static_cast<std::size_t>(a.size));

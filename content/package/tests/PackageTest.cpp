@@ -124,10 +124,25 @@ TEST_F(ReaderTest, ReadsPlainAndDecipheredAssets) {
     EXPECT_FALSE(reader.Read("Assets/z", error));
     EXPECT_NE(error.find("no asset"), std::string::npos);
 
-    // Unloaded files are read again from the folder on the next use.
+    // Unloaded files are read again from the folder on the next use: a plain one checked whole
+    // before and unchanged since by its asset's bytes alone, the enciphered one whole.
     EXPECT_EQ(reader.LoadedFileCount(), 2u);
     reader.Unload();
     EXPECT_EQ(reader.LoadedFileCount(), 0u);
+    EXPECT_EQ(reader.Read("Assets/b", error), "world");
+    EXPECT_EQ(reader.LoadedFileCount(), 0u) << "the plain file was read whole again";
+    EXPECT_EQ(reader.Read("Assets/c", error), "bytes");
+    EXPECT_EQ(reader.LoadedFileCount(), 1u);
+    // Damage is found either way: in the asset's own bytes even when the file's size and change
+    // time look as before, and in the whole file once it changed.
+    const auto changed = fs::last_write_time(dir / "p.bundle");
+    Write("p.bundle", "HELLOworld");
+    fs::last_write_time(dir / "p.bundle", changed);
+    EXPECT_FALSE(reader.Read("Assets/a", error));
+    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+    EXPECT_FALSE(reader.Read("Assets/b", error)) << "after damage the file is checked whole again";
+    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+    reader.Unload();
     Write("p.bundle", "HELLOWORLD");
     EXPECT_FALSE(reader.Read("Assets/a", error));
     EXPECT_NE(error.find("damaged"), std::string::npos);

@@ -11,6 +11,7 @@
 // "size"/"crc" of a file are those of the bytes on disk; "realSize"/"realCrc" those after
 // deciphering (the same for a plain file). Asset offsets and CRCs refer to the real bytes.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -74,7 +75,8 @@ public:
     // A whole package file's real bytes (the table loader fetches every table in one go); null
     // with error on failure. The bytes stay with the reader.
     const std::string* ReadPackageFile(const std::string& name, std::string& error);
-    // Drops the package files kept in memory; later reads load them again.
+    // Drops the package files kept in memory; later reads load them again (a plain file already
+    // checked whole, and unchanged on disk since, gives one asset by reading just its bytes).
     void Unload();
     size_t LoadedFileCount() const { return loaded_.size(); }
     // The package file that holds an asset ("" when none).
@@ -86,6 +88,14 @@ private:
     PackageManifest manifest_;
     std::string manifestText_;
     std::map<std::string, std::string> loaded_;
+    // Plain package files whose whole bytes matched the manifest, with their size and change time
+    // on disk then.
+    struct Checked {
+        std::uintmax_t size;
+        std::filesystem::file_time_type changed;
+    };
+    std::map<std::string, Checked> checked_;
+    std::optional<std::string> ReadSlice(const PackageAssetInfo& asset, std::string& error);
 };
 
 }  // namespace content
