@@ -28,9 +28,7 @@ class GameSoundTest : public harness::GameTest {};
 }  // namespace
 
 TEST_F(GameSoundTest, MusicPlaysAtTheStoredVolumeAndAnAnswerTapClicks) {
-    BootOptions options;
-    options.width = 270;  // a small frame: every frame is drawn
-    options.height = 480;
+    BootOptions options = Small();
     options.audioOut = "kept.wav";
     Boot(options);
     ASSERT_TRUE(WaitForPanel("QuizPanel", 15));  // the very first start goes straight to a level

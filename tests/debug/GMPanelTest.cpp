@@ -33,11 +33,9 @@ constexpr const char* kMain = "GMPanel/nodeMain/";
 class GMPanelTest : public harness::GameTest {
 protected:
     void BootIn(Env env, std::string tablesDir = {}) {
-        BootOptions o;
+        BootOptions o = Small();
         o.editor = !tablesDir.empty();  // the table folder is what the editor reads
         o.env = env;
-        o.width = 270;
-        o.height = 480;
         o.tablesDir = std::move(tablesDir);
         BootPastLoading(o);
     }

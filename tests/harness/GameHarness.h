@@ -45,6 +45,15 @@ protected:
         // test screens, test doubles of platform services, a seed for the random source.
         std::function<void()> beforeChain;
     };
+    // A quarter-size display (270 x 480), for tests that look at screens, not at pixels: every frame
+    // is cheap to draw. `now` as in BootOptions.
+    static BootOptions Small(std::string now = {}) {
+        BootOptions o;
+        o.width = 270;
+        o.height = 480;
+        o.now = std::move(now);
+        return o;
+    }
 
     GameTest();
     ~GameTest() override;

@@ -63,14 +63,6 @@ protected:
         ASSERT_GE(code, 0) << "the autoplay did not end:\n" << Output();
         EXPECT_EQ(code, play.Failure().empty() ? 0 : 1);
     }
-    // The start is booted past the loading screen (BootPastLoading): these tests are about the
-    // player, not the start.
-    BootOptions Small() {
-        BootOptions o;
-        o.width = 270;
-        o.height = 480;
-        return o;
-    }
     std::FILE* out = nullptr;
     char* buffer = nullptr;
     size_t size = 0;

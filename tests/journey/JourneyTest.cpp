@@ -22,10 +22,7 @@ constexpr const char* kCards = "EndPanel/safe/nodeChooseCard/nodeCards/nodeCard"
 class JourneyTest : public harness::GameTest {
 protected:
     BootOptions At(const char* now) {
-        BootOptions o;
-        o.width = 270;
-        o.height = 480;
-        o.now = now;
+        BootOptions o = Small(now);
         o.beforeChain = [this] { RecordFreeMoneyOffers(offers); };
         return o;
     }

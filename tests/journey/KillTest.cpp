@@ -77,9 +77,7 @@ protected:
         ASSERT_TRUE(reached) << "the script did not reach the point (exit " << code << "):\n" << output;
     }
     void StartAgain() {
-        BootOptions o;
-        o.width = 270;
-        o.height = 480;
+        BootOptions o = Small();
         ASSERT_NO_FATAL_FAILURE(BootPastLoading(o));
         EXPECT_EQ(Bag::Instance().LoadOutcome(), frame::DataSaver::ReadOutcome::Read) << "the bag read back whole";
         EXPECT_EQ(Role::Instance().LoadOutcome(), frame::DataSaver::ReadOutcome::Read) << "the profile read back whole";

@@ -31,10 +31,7 @@ constexpr const char* kDayThree = "2026-03-12 10:00:00";
 class MainScreenTest : public harness::GameTest {
 protected:
     BootOptions At(const char* now) {
-        BootOptions o;
-        o.width = 270;
-        o.height = 480;
-        o.now = now;
+        BootOptions o = Small(now);
         o.beforeChain = [this] {
             RecordFreeMoneyOffers(offers);  // what Play hands the free-currency offer
             meta::Handoffs::Current().storeRate = [this] { handoffs.push_back("store"); };

@@ -44,10 +44,7 @@ protected:
 
 TEST_F(CardScreenRun, Run) {
     UseDataDir(gDataDir);
-    BootOptions options;
-    options.width = 270;
-    options.height = 480;
-    options.now = "2026-12-30 10:00:00";
+    BootOptions options = Small("2026-12-30 10:00:00");
     Boot(options);
     Start();
     if (!gPlay) {

@@ -18,9 +18,7 @@ constexpr const char* kCards = "EndPanel/safe/nodeChooseCard/nodeCards/";
 class LevelEndTest : public harness::GameTest {
 protected:
     void BootSmall() {
-        BootOptions options;
-        options.width = 270;
-        options.height = 480;
+        BootOptions options = Small();
         BootIntoFirstQuestion(options);
     }
     // Wins the current level from a fresh level screen, as its debug win does.

@@ -30,9 +30,7 @@ class LevelPlayTest : public harness::GameTest {
 protected:
     // The first start goes straight into level 1's screen.
     void BootIntoLevel() {
-        BootOptions options;
-        options.width = 270;  // a small frame: every frame is drawn
-        options.height = 480;
+        BootOptions options = Small();
         // The loading screen completes its bar and closes; then level 1 shows its first question.
         BootIntoFirstQuestion(options);
     }

@@ -39,10 +39,7 @@ class AdScenarioTest : public harness::GameTest {
 protected:
     // A first start with the network in `mode` (or made by `maker`), analytics recorded.
     void Install(SimMode mode, AdNetworkMgr::NetworkMaker maker = nullptr, std::function<void()> more = nullptr) {
-        BootOptions o;
-        o.now = "2026-03-02 10:00:00";
-        o.width = 270;
-        o.height = 480;
+        BootOptions o = Small("2026-03-02 10:00:00");
         o.beforeChain = [this, mode, maker, more] {
             ads::SetRunMode(mode);
             if (maker) AdNetworkMgr::SetNetworkMaker(maker);
@@ -77,6 +74,13 @@ protected:
         ASSERT_TRUE(Tap("BattlePanel/safe/btnFreeDiamond"));
         ASSERT_TRUE(WaitForPanel("AdFreeMoneyPanel"));
         ASSERT_TRUE(InputLive());
+    }
+    // Taps the gem offer's button once an ad is loaded, until the ad's card is up.
+    void StartGemOfferAd() {
+        OpenGemOffer();
+        ASSERT_TRUE(AdReady());
+        ASSERT_TRUE(Tap(std::string(kOffer) + "btnAd"));
+        ASSERT_TRUE(WaitForPanel("AdCardPanel", 1));
     }
     // Taps the offer's button once an ad is loaded and watches the ad.
     void TakeOffer() {
@@ -326,10 +330,7 @@ TEST_F(AdScenarioTest, AnAdClosedEarlyStillPays) {
     Install(SimMode::Skip);
     EnterLevel(8);
     const int gems = Bag::Instance().Get(2);
-    OpenGemOffer();
-    ASSERT_TRUE(AdReady());
-    ASSERT_TRUE(Tap(std::string(kOffer) + "btnAd"));
-    ASSERT_TRUE(WaitForPanel("AdCardPanel", 1));
+    ASSERT_NO_FATAL_FAILURE(StartGemOfferAd());
     EXPECT_FALSE(Active(kCardClose));
     ASSERT_TRUE(WaitForNoPanel("AdCardPanel", 3));
     ASSERT_TRUE(WaitForNoPanel("AdFreeMoneyPanel", 1));
@@ -341,10 +342,7 @@ TEST_F(AdScenarioTest, AGamePausedDuringTheAdKeepsTheCardAndPaysOnce) {
     Install(SimMode::Fill);
     EnterLevel(8);
     const int gems = Bag::Instance().Get(2);
-    OpenGemOffer();
-    ASSERT_TRUE(AdReady());
-    ASSERT_TRUE(Tap(std::string(kOffer) + "btnAd"));
-    ASSERT_TRUE(WaitForPanel("AdCardPanel", 1));
+    ASSERT_NO_FATAL_FAILURE(StartGemOfferAd());
     Seconds(2.1);
     EXPECT_EQ(TextAt(kCountdown), "Reward in 3 s");
     frame::GameManager::Instance().OnApplicationFocus(false);
