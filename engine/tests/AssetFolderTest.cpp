@@ -1,5 +1,6 @@
 // The asset folder read for real: what is not a readable file (a folder, a missing name) is a
 // logged error and yields nothing, never an exception out of the loader.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -72,6 +73,29 @@ TEST(AssetFolder, WhatIsNotAReadableFileIsALoggedErrorAndNothing) {
     EXPECT_EQ(std::string(good->begin(), good->end()), R"({"name": "Good"})");
     EXPECT_FALSE(source.Read("Assets/Folder.png"));
     EXPECT_FALSE(source.Read("../outside.prefab"));
+}
+
+// SVGs are read for their size when loaded and parsed at their first raster. One the rasteriser
+// cannot make a picture of (its only <svg> tag inside a comment) gives no raster, and is said once
+// however often it is drawn; a good one beside it is unharmed.
+TEST(AssetFolder, SvgThatCannotBeRasterisedIsReportedOnceAndDrawsNothing) {
+    FolderFixture f;
+    f.Write("Assets/Hidden.svg", "<!-- <svg width='8' height='8'> -->");
+    f.Write("Assets/Good.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'><rect width='8' height='8' fill='#fff'/></svg>");
+    engine::LogCapture log;
+    auto hidden = f.store.LoadSprite("Assets/Hidden.svg");
+    auto good = f.store.LoadSprite("Assets/Good.svg");
+    ASSERT_TRUE(hidden && good);
+    EXPECT_EQ(hidden->Width(), 8);
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(hidden->Rasterise(8, 8), nullptr);
+    SDL_Surface* raster = good->Rasterise(8, 8);
+    ASSERT_NE(raster, nullptr);
+    EXPECT_EQ(raster->w, 8);
+    SDL_FreeSurface(raster);
+    int said = 0;
+    for (const auto& line : log.Lines())
+        if (line.level == engine::LogLevel::Error && line.text.find("cannot decode Assets/Hidden.svg") != std::string::npos) ++said;
+    EXPECT_EQ(said, 1);
 }
 
 }  // namespace

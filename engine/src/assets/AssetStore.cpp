@@ -122,16 +122,8 @@ std::shared_ptr<Sprite> Sprite::Decode(std::string path, Bytes bytes, std::strin
     s->svg_ = lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".svg") == 0;
     if (s->svg_) {
         if (auto size = DeclaredSvgSize(s->bytes_)) {
-            // Parsed (a 1×1 raster is nearly free) but not rasterised at its own size: that waits
-            // for the first use that needs it.
-            SDL_RWops* probe = SDL_RWFromConstMem(s->bytes_.data(), static_cast<int>(s->bytes_.size()));
-            SDL_Surface* tiny = IMG_LoadSizedSVG_RW(probe, 1, 1);
-            SDL_RWclose(probe);
-            if (!tiny) {
-                error = "cannot decode " + s->path_ + ": " + IMG_GetError();
-                return nullptr;
-            }
-            SDL_FreeSurface(tiny);
+            // Not parsed here: the rasteriser takes any file with a whole <svg> start tag (it skips
+            // what it cannot read), so a parse now would only double the one the first draw does.
             s->width_ = size->first;
             s->height_ = size->second;
             return s;
@@ -156,10 +148,13 @@ SDL_Surface* Sprite::Rasterise(int width, int height) const {
         if (!Surface()) return nullptr;
         return SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
     }
+    if (failed_) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
-    SDL_Surface* surf = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_Surface* surf = ToRgba(IMG_LoadSizedSVG_RW(rw, width, height));
     SDL_RWclose(rw);
-    return ToRgba(surf);
+    // Said once: the picture stays undrawn, and a draw each frame does not try again.
+    if (!surf && !failed_.exchange(true)) Log::Error("cannot decode " + path_ + ": " + IMG_GetError());
+    return surf;
 }
 
 float Sprite::AlphaAt(float u, float v) const {

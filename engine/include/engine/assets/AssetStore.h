@@ -3,6 +3,7 @@
 // AssetSource: the source tree in play mode 0, packages later. Loaded assets are shared through
 // ref-counted handles (shared_ptr); the store keeps only weak references, so an asset is freed
 // when its last handle goes. A Context service.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -64,6 +65,7 @@ private:
     Bytes bytes_;
     int width_ = 0, height_ = 0;
     mutable SDL_Surface* surface_ = nullptr;
+    mutable std::atomic<bool> failed_{false};  // rasterising failed (said once)
 };
 
 class AssetStore {
