@@ -12,7 +12,10 @@
 #include "engine/Context.h"
 
 #ifdef LAMPLIGHT_HAVE_LIBNOTIFY
+#include <dlfcn.h>
 #include <libnotify/notify.h>
+
+#include <cstring>
 #endif
 
 namespace engine::platform {
@@ -187,16 +190,56 @@ void DesktopNotifications::Poll(Clock::time_point now) {
     }
 }
 
+#ifdef LAMPLIGHT_HAVE_LIBNOTIFY
+namespace {
+
+// libnotify and the desktop libraries it brings (GIO, the picture loader, the mount and SELinux
+// libraries) are opened at the first reminder shown, not with the program: most starts show none,
+// and loading them cost every start about 3 ms.
+struct DesktopNotify {
+    gboolean (*init)(const char*) = nullptr;
+    NotifyNotification* (*create)(const char*, const char*, const char*) = nullptr;
+    gboolean (*show)(NotifyNotification*, GError**) = nullptr;
+    void (*unref)(gpointer) = nullptr;
+    bool started = false;
+};
+
+template <class F>
+bool Find(void* lib, const char* name, F& out) {
+    void* symbol = lib ? dlsym(lib, name) : nullptr;
+    if (symbol) std::memcpy(&out, &symbol, sizeof out);
+    return symbol != nullptr;
+}
+
+const DesktopNotify& Desktop() {
+    static const DesktopNotify desktop = [] {
+        DesktopNotify d;
+        void* notify = dlopen("libnotify.so.4", RTLD_NOW | RTLD_LOCAL);
+        void* gobject = dlopen("libgobject-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!(Find(notify, "notify_init", d.init) && Find(notify, "notify_notification_new", d.create) &&
+              Find(notify, "notify_notification_show", d.show) && Find(gobject, "g_object_unref", d.unref))) {
+            Log::Warning("reminders: the desktop's notification library cannot be loaded; reminders go to the log");
+            return DesktopNotify{};
+        }
+        // A desktop without a notification service says so here, once.
+        d.started = d.init("Lamplight");
+        return d;
+    }();
+    return desktop;
+}
+
+}  // namespace
+#endif
+
 DesktopNotifications::Shower DesktopNotifications::SystemShower() {
 #ifdef LAMPLIGHT_HAVE_LIBNOTIFY
     return [](const ScheduledNotification& n) {
-        // Started on the first reminder only: a desktop without a notification service costs nothing.
-        static bool started = notify_init("Lamplight");
-        if (!started) return false;
-        NotifyNotification* shown = notify_notification_new(n.title.c_str(), n.text.c_str(), nullptr);
+        const DesktopNotify& d = Desktop();
+        if (!d.started) return false;
+        NotifyNotification* shown = d.create(n.title.c_str(), n.text.c_str(), nullptr);
         if (!shown) return false;
-        const bool ok = notify_notification_show(shown, nullptr);
-        g_object_unref(G_OBJECT(shown));
+        const bool ok = d.show(shown, nullptr);
+        d.unref(shown);
         return ok;
     };
 #else
