@@ -62,9 +62,12 @@ void LayoutFields::Fail(const std::string& pointer, const std::string& message) 
 }
 
 const void* LayoutFields::Get(const char* key) {
-    if (std::find(known_.begin(), known_.end(), key) == known_.end()) known_.emplace_back(key);
     auto it = j_->find(key);
-    return it == j_->end() ? nullptr : &*it;
+    if (it == j_->end()) return nullptr;
+    // Members are told apart by address: no string compares for the fields an object was asked for.
+    const void* member = &*it;
+    if (std::find(read_.begin(), read_.end(), member) == read_.end()) read_.push_back(member);
+    return member;
 }
 
 #define FIELD(key) static_cast<const json*>(Get(key))
@@ -311,8 +314,9 @@ void LayoutFields::ForEachMember(const std::function<void(const std::string&, La
 }
 
 void LayoutFields::Done() {
+    if (read_.size() == j_->size()) return;
     for (auto it = j_->begin(); it != j_->end(); ++it)
-        if (std::find(known_.begin(), known_.end(), it.key()) == known_.end())
+        if (std::find(read_.begin(), read_.end(), static_cast<const void*>(&*it)) == read_.end())
             Fail(At(it.key()), "unknown field \"" + it.key() + "\"");
 }
 

@@ -111,7 +111,7 @@ private:
     LayoutBuild& b_;
     const nlohmann::json* j_;
     std::string ptr_;
-    std::vector<std::string> known_;
+    std::vector<const void*> read_;  // the members read so far
 };
 
 using ComponentReader = std::function<void(GameObject&, LayoutFields&)>;
