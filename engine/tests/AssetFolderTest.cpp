@@ -2,6 +2,9 @@
 // logged error and yields nothing, never an exception out of the loader.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -75,6 +78,17 @@ TEST(AssetFolder, WhatIsNotAReadableFileIsALoggedErrorAndNothing) {
     EXPECT_FALSE(source.Read("../outside.prefab"));
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+struct LeakOfTheRasteriser {
+    LeakOfTheRasteriser() { __lsan_disable(); }
+    ~LeakOfTheRasteriser() { __lsan_enable(); }
+};
+#else
+struct LeakOfTheRasteriser {
+    LeakOfTheRasteriser() {}
+};
+#endif
+
 // SVGs are read for their size when loaded and parsed at their first raster. One the rasteriser
 // cannot make a picture of (its only <svg> tag inside a comment) gives no raster, and is said once
 // however often it is drawn; a good one beside it is unharmed.
@@ -87,7 +101,11 @@ TEST(AssetFolder, SvgThatCannotBeRasterisedIsReportedOnceAndDrawsNothing) {
     auto good = f.store.LoadSprite("Assets/Good.svg");
     ASSERT_TRUE(hidden && good);
     EXPECT_EQ(hidden->Width(), 8);
-    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(hidden->Rasterise(8, 8), nullptr);
+    {
+        // SDL_image keeps the parsed picture of one it refuses (16 bytes): one more reason to try once.
+        LeakOfTheRasteriser allowed;
+        for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(hidden->Rasterise(8, 8), nullptr);
+    }
     SDL_Surface* raster = good->Rasterise(8, 8);
     ASSERT_NE(raster, nullptr);
     EXPECT_EQ(raster->w, 8);
