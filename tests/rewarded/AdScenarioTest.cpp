@@ -141,6 +141,7 @@ TEST_F(AdScenarioTest, FreeGemsPayFiftyTheFirstTimeAndEightyAfterEvenWhenTheGame
     EXPECT_EQ(TextAt(std::string(kOffer) + "txtNum"), "+ 50");
     EXPECT_EQ(TextAt(std::string(kOffer) + "txtDes"), "Watch a quick video to receive\n<size=54>50 FREE GEMS");
     EXPECT_EQ(TextAt(std::string(kOffer) + "btnAd/txtBtn"), "GET FREE GEMS");
+    EXPECT_EQ(TextAt(std::string(kOffer) + "imgTitle/txtTitle"), "FREE GEMS") << "the ribbon carries a title";
     Shot("free-gems.png");
     TakeOffer();
     // The close is heard on the next frames; the bag is credited before the icons fly.
@@ -179,6 +180,7 @@ TEST_F(AdScenarioTest, NotEnoughCoinsOnTheMainScreenOffersAHundredFreeCoins) {
     ASSERT_TRUE(InputLive());
     EXPECT_EQ(TextAt(std::string(kOffer) + "txtNum"), "+ 100");
     EXPECT_EQ(TextAt(std::string(kOffer) + "btnAd/txtBtn"), "GET FREE COINS");
+    EXPECT_EQ(TextAt(std::string(kOffer) + "imgTitle/txtTitle"), "FREE COINS") << "the ribbon carries a title";
     Shot("free-coins.png");
     TakeOffer();
     EXPECT_EQ(Bag::Instance().Get(1), 140);

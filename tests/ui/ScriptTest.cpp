@@ -208,5 +208,37 @@ TEST_F(ScriptRun, PathsFindNestedWidgetsByNameToo) {
     EXPECT_EQ(ui::FindUIPath("Nowhere/btnUnder"), nullptr);
 }
 
+TEST_F(ScriptRun, AnIndexPicksAmongShownSiblingsOfOneName) {
+    class Deep : public ui::UIPanel {
+    public:
+        std::string PrefabPath() const override { return std::string(ui::UIMgr::kPanelFolder) + "OverlayPanel.prefab"; }
+        void OnCreate() override {}
+    };
+    ui::UIMgr::CreatePanel<Deep>();
+    engine::GameObject* templ = ui::FindUIPath("Deep/List/Content/btnUnder");
+    ASSERT_NE(templ, nullptr);
+    // As a list builds its cards: clones beside a hidden template, one spare clone hidden too.
+    auto& world = templ->GetWorld();
+    engine::GameObject& first = world.Clone(*templ, templ->Parent());
+    engine::GameObject& spare = world.Clone(*templ, templ->Parent());
+    engine::GameObject& second = world.Clone(*templ, templ->Parent());
+    templ->SetActive(false);
+    spare.SetActive(false);
+    struct Case {
+        const char* path;
+        engine::GameObject* found;
+    };
+    const Case cases[] = {
+        {"Deep/List/Content/btnUnder#1", &first},
+        {"Deep/List/Content/btnUnder#2", &second},
+        {"Deep/List/Content/btnUnder#3", nullptr},
+        {"Deep/List/Content/btnUnder#0", nullptr},
+        {"Deep/List/Content/btnUnder#x", nullptr},
+        {"Deep/List#1/Content/btnUnder#2", &second},
+        {"Deep/List/Content/btnUnder", templ},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ui::FindUIPath(c.path), c.found) << c.path;
+}
+
 }  // namespace
 }  // namespace uitest

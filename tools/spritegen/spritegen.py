@@ -69,24 +69,26 @@ def _(s, frame):
     I.gift_open(s, 150, 175, 220, frame)
 
 
+# The offer's title: the panel ribbon (as Common/imgPanelTitle) with the reward heaped on its
+# upper edge; the ribbon's face stays clear for the title text laid over it.
 def adfree_title(s, money):
-    I.ribbon(s, 320, 150, 620, 110)
-    s.glow(320, 90, 88, GLOW, 0.8)
+    I.ribbon(s, 380, 160, 740, 120)
+    s.glow(380, 64, 80, GLOW, 0.8)
     if money == "gold":
-        for dx, dy, r in [(-84, 22, 46), (84, 22, 46), (-42, 2, 50), (42, 2, 50), (0, -14, 56)]:
-            I.coin(s, 320 + dx, 90 + dy, r)
+        for dx, dy, r in [(-68, 18, 37), (68, 18, 37), (-34, 2, 40), (34, 2, 40), (0, -11, 45)]:
+            I.coin(s, 380 + dx, 66 + dy, r)
     else:
-        for dx, dy, r in [(-88, 24, 44), (88, 24, 44), (0, -8, 64)]:
-            I.gem(s, 320 + dx, 90 + dy, r)
-    I.sparkle(s, 450, 40, 18)
-    I.sparkle(s, 190, 55, 12)
+        for dx, dy, r in [(-72, 20, 36), (72, 20, 36), (0, -6, 52)]:
+            I.gem(s, 380 + dx, 66 + dy, r)
+    I.sparkle(s, 490, 24, 16)
+    I.sparkle(s, 268, 38, 11)
 
 
-@sprite("Common/imgAdFreeTitleGold", 640, 220)
+@sprite("Common/imgAdFreeTitleGold", 760, 240)
 def _(s): adfree_title(s, "gold")
 
 
-@sprite("Common/imgAdFreeTitleDiamond", 640, 220)
+@sprite("Common/imgAdFreeTitleDiamond", 760, 240)
 def _(s): adfree_title(s, "gem")
 
 

@@ -102,6 +102,44 @@ std::optional<Script> Script::Parse(const std::string& text, std::string& error)
     return script;
 }
 
+namespace {
+
+// "name#N" (N from 1): the N-th child of that name, counting the shown ones only, so a list's
+// template (hidden) and its hidden spare clones are skipped; 0 when the segment has no index.
+int SegmentIndex(std::string_view seg, std::string_view& name) {
+    const size_t hash = seg.rfind('#');
+    if (hash == std::string_view::npos || hash + 1 == seg.size()) return 0;
+    int n = 0;
+    auto [end, ec] = std::from_chars(seg.data() + hash + 1, seg.data() + seg.size(), n);
+    if (ec != std::errc() || end != seg.data() + seg.size() || n < 1) return 0;
+    name = seg.substr(0, hash);
+    return n;
+}
+
+engine::GameObject* FindIndexed(engine::GameObject* cur, std::string_view path) {
+    while (cur && !path.empty()) {
+        const size_t slash = path.find('/');
+        std::string_view seg = path.substr(0, slash), name;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        const int n = SegmentIndex(seg, name);
+        if (n == 0) {
+            cur = cur->Find(seg);
+            continue;
+        }
+        engine::GameObject* next = nullptr;
+        int seen = 0;
+        for (auto& c : cur->Children())
+            if (c->Name() == name && c->ActiveSelf() && ++seen == n) {
+                next = c.get();
+                break;
+            }
+        cur = next;
+    }
+    return cur;
+}
+
+}  // namespace
+
 engine::GameObject* FindUIPath(const std::string& path) {
     auto slash = path.find('/');
     UIPanel* panel = UIMgr::GetPanelByName(path.substr(0, slash));
@@ -109,6 +147,7 @@ engine::GameObject* FindUIPath(const std::string& path) {
     if (!root) return nullptr;
     if (slash == std::string::npos) return root;
     std::string below = path.substr(slash + 1);
+    if (below.find('#') != std::string::npos) return FindIndexed(root, below);
     if (engine::GameObject* o = root->Find(below)) return o;
     if (below.find('/') == std::string::npos) return root->FindDescendant(below);
     return nullptr;

@@ -37,6 +37,7 @@ void AdFreeMoneyPanel::GetUIAndRes() {
     UIPanel::GetUIAndRes();
     btnClose = GetUI<ui::UIButton>("btnClose");
     imgTitle = GetUI<ui::UIImage>("imgTitle");
+    txtTitle = GetUI<ui::UIText>("txtTitle");
     imgMoney = GetUI<ui::UIImage>("imgMoney");
     txtNum = GetUI<ui::UIText>("txtNum");
     txtDes = GetUI<ui::UIText>("txtDes");
@@ -52,6 +53,7 @@ void AdFreeMoneyPanel::OnCreate() {
     const std::string currency = common::Lan(type_ == 1 ? "common_gems" : "common_coins");
     if (btnClose) btnClose->SetOnClick([this] { Close(); }).SetCloseSound();
     if (imgTitle) imgTitle->SetSprite("Common/imgAdFreeTitle" + name, true);
+    if (txtTitle) txtTitle->SetText(Fill(common::Lan("adfree_title"), {currency}));
     if (imgMoney) imgMoney->SetSprite("Common/img" + name, true);
     if (txtNum) txtNum->SetText("+ " + std::to_string(count_));
     if (txtDes) txtDes->SetText(Fill(common::Lan("adfree_des"), {std::to_string(count_), currency}));

@@ -49,7 +49,8 @@ struct Script {
 };
 
 // "Panel/path/below": the panel of that class and the object at the path below it (a bare
-// name is also looked for anywhere below the panel). Null when either is missing.
+// name is also looked for anywhere below the panel). A segment "name#N" is the N-th shown child
+// of that name (a list's cards, cloned from a hidden template). Null when either is missing.
 engine::GameObject* FindUIPath(const std::string& path);
 
 class ScriptRunner {

@@ -32,6 +32,7 @@ private:
 
     ui::UIButton* btnClose = nullptr;
     ui::UIImage* imgTitle = nullptr;
+    ui::UIText* txtTitle = nullptr;
     ui::UIImage* imgMoney = nullptr;
     ui::UIText* txtNum = nullptr;
     ui::UIText* txtDes = nullptr;
