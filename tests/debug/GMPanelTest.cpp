@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -128,6 +129,38 @@ TEST_F(GMPanelTest, OnlyDevelopAndBetaBuildsOpenThePanelAndShowTheDebugAids) {
             EXPECT_TRUE(PanelOpen("GMPanel"));
         }
     }
+}
+
+// The debug mark shows which option is right; once the player has answered right, the option's
+// own picture carries its tick at the right end (Battle/option2, 370 right of the middle, 30 wide
+// either side), so the mark stands apart from it.
+TEST_F(GMPanelTest, TheAnswerMarkStaysClearOfTheRightAnswersOwnTick) {
+    BootIn(Env::Develop);
+    ui::UIMgr::ClearAll();
+    engine::SettingsStore::SetInt("EnterPrayGuide", 1);
+    Frames(2);
+    common::AppUtil::EnterBattle();
+    ASSERT_TRUE(WaitForPanel("BattlePanel"));
+    ASSERT_TRUE(InputLive());
+    ASSERT_TRUE(Tap("BattlePanel/btnPlay"));
+    ASSERT_TRUE(WaitForPanel("QuizPanel"));
+    ASSERT_TRUE(InputLive());
+    engine::GameObject* mark = Find("QuizPanel/nodeDebugRT");
+    ASSERT_NE(mark, nullptr);
+    engine::GameObject* option = mark->Parent();
+    ASSERT_NE(option, nullptr);
+    ASSERT_EQ(option->Name().rfind("btnOption", 0), 0u) << "the mark sits on an option";
+    Answer(true);
+    Frames(3);
+    ASSERT_TRUE(mark->ActiveInHierarchy());
+    ASSERT_EQ(mark->Parent(), option) << "on the option answered right";
+    // Both in the option's own units: its middle is 0, its half width 450.
+    const engine::Vec2 at = mark->Rect().AnchoredPosition();
+    const engine::Vec2 size = mark->Rect().Size();
+    const float ownTickLeft = 370 - 30, ownTickRight = 370 + 30;
+    const bool apart = at.x + size.x / 2 < ownTickLeft - 24 || at.x - size.x / 2 > ownTickRight + 24;
+    EXPECT_TRUE(apart) << "mark at x " << at.x << ", the answer's tick spans " << ownTickLeft << " to " << ownTickRight;
+    EXPECT_LE(std::abs(at.x), 450.f) << "and still on the option";
 }
 
 TEST_F(GMPanelTest, TheShowSwitchHidesTheCheatSwitchAndTheLevelScreensWinButton) {

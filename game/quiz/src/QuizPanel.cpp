@@ -244,7 +244,8 @@ void QuizPanel::ShowQuestion() {
 
     if (nodeDebugRT) {
         const bool on = QuizDebug::ShowAnswer() && rightIdx > 0 && btnOption[rightIdx];
-        if (on) nodeDebugRT->SetParent(*btnOption[rightIdx], false).Pos({440, 0});
+        // At the option's left end: the right end carries the answer's own tick once it is given.
+        if (on) nodeDebugRT->SetParent(*btnOption[rightIdx], false).Pos({-440, 0});
         nodeDebugRT->SetActive(on);
     }
 }
