@@ -11,6 +11,11 @@
 #include "engine/Log.h"
 
 namespace engine {
+namespace {
+
+constexpr double kRevealAnywayAfter = 1.0;  // seconds of frames
+
+}  // namespace
 
 App::App(Context& context, AppOptions options) : context_(context), options_(std::move(options)) {}
 
@@ -154,6 +159,9 @@ int App::Run() {
                 exitCode_ = 1;
             }
         }
+        // A window still without a picture after a second is shown as it is (a screen that
+        // draws nothing but its background).
+        if (!display_->Revealed() && (hiddenFor_ += dt) >= kRevealAnywayAfter) display_->Reveal();
         // A frame left out (unchanged, or headless and not looked at) presents nothing: the
         // target keeps its last picture.
         if (drew) display_->Present();

@@ -16,7 +16,7 @@ Display::~Display() {
 std::unique_ptr<Display> Display::OpenWindow(const std::string& title, int width, int height, std::string& error) {
     std::unique_ptr<Display> d(new Display);
     d->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!d->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -28,6 +28,7 @@ std::unique_ptr<Display> Display::OpenWindow(const std::string& title, int width
         error = std::string("cannot create a renderer: ") + SDL_GetError();
         return nullptr;
     }
+    d->revealed_ = false;
     SDL_RendererInfo info{};
     d->vsync_ = SDL_GetRendererInfo(d->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_SetRenderDrawBlendMode(d->renderer_, SDL_BLENDMODE_BLEND);
@@ -68,6 +69,12 @@ void Display::Clear(unsigned char r, unsigned char g, unsigned char b) {
 }
 
 void Display::Present() { SDL_RenderPresent(renderer_); }
+
+void Display::Reveal() {
+    if (revealed_) return;
+    revealed_ = true;
+    if (window_) SDL_ShowWindow(window_);
+}
 
 bool Display::SavePng(const std::string& path, std::string& error) const {
     if (beforeRead_) beforeRead_();

@@ -176,6 +176,7 @@ TEST(Frames, AWindowRedrawsOnlyWhatChanged) {
     };
     const Step steps[] = {
         {"the first frame", [] {}, true},
+        {"the window appears with it and draws it once more", [] {}, true},
         {"nothing changed", [] {}, false},
         {"still nothing", [] {}, false},
         {"the box turns red", [&] { s.box->SetColor({1, 0, 0, 1}); }, true},
@@ -195,6 +196,44 @@ TEST(Frames, AWindowRedrawsOnlyWhatChanged) {
         step.act();
         EXPECT_EQ(s.app->Run(), 0);
         EXPECT_EQ(frame.Drew(), step.drawn);
+    }
+}
+
+// A window opens hidden and is shown with the first frame that has a picture in it: frames
+// that draw only the background leave it hidden. One that draws nothing at all is shown after
+// a second of frames all the same.
+TEST(Frames, AWindowIsShownWithItsFirstPicture) {
+    engine::AppOptions options;
+    options.headless = false;
+    options.width = 270;
+    options.height = 480;
+    options.fixedDt = 1.0 / 60;
+    options.frames = 1;
+    auto hidden = [](engine::App& app) { return (SDL_GetWindowFlags(app.GetDisplay().Window()) & SDL_WINDOW_HIDDEN) != 0; };
+    {
+        Scene s(options);
+        if (!s.opened) GTEST_SKIP() << "no window here: " << s.why;
+        s.animate = false;
+        s.box->gameObject().SetActive(false);
+        s.label->gameObject().SetActive(false);
+        EXPECT_TRUE(hidden(*s.app)) << "opened hidden";
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(s.app->Run(), 0);
+        EXPECT_TRUE(hidden(*s.app)) << "only the background so far";
+        s.box->gameObject().SetActive(true);
+        EXPECT_EQ(s.app->Run(), 0);
+        EXPECT_TRUE(s.ctx.Frame().Drew());
+        EXPECT_FALSE(hidden(*s.app)) << "shown with the box";
+    }
+    {
+        Scene s(options);
+        ASSERT_TRUE(s.opened) << s.why;
+        s.animate = false;
+        s.box->gameObject().SetActive(false);
+        s.label->gameObject().SetActive(false);
+        for (int i = 0; i < 50; ++i) EXPECT_EQ(s.app->Run(), 0);
+        EXPECT_TRUE(hidden(*s.app)) << "50 frames: under a second";
+        for (int i = 0; i < 15; ++i) EXPECT_EQ(s.app->Run(), 0);
+        EXPECT_FALSE(hidden(*s.app)) << "65 frames: shown as it is";
     }
 }
 

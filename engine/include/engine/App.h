@@ -66,6 +66,7 @@ private:
     bool quit_ = false;
     bool paused_ = false;
     int exitCode_ = 0;
+    double hiddenFor_ = 0;  // frame time run while the window waited for a picture
     std::uint8_t clear_[3] = {18, 28, 58};
 };
 

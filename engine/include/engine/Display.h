@@ -43,6 +43,11 @@ public:
     bool Invalid() const { return invalid_; }
     void ClearInvalid() { invalid_ = false; }
 
+    // A window opens hidden and is shown with the first frame that has a picture in it, so the
+    // player never sees it empty (the start's first frames draw only the background colour).
+    void Reveal();
+    bool Revealed() const { return revealed_; }
+
 private:
     Display() = default;
     SDL_Window* window_ = nullptr;
@@ -50,6 +55,7 @@ private:
     SDL_Surface* surface_ = nullptr;  // headless target
     bool vsync_ = false;
     bool invalid_ = true;
+    bool revealed_ = true;  // a headless target has nothing to show
     std::function<void()> beforeRead_;
 };
 

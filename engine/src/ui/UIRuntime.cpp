@@ -61,6 +61,8 @@ void UIRuntime::Attach(App& app) {
         prebuilt_ = false;
         renderer_.Submit(display.Renderer());
         display.ClearInvalid();
+        // Shown before this frame is presented: its first sight is this picture.
+        if (renderer_.LastStats().vertices > 0) display.Reveal();
     }));
 }
 
