@@ -103,18 +103,29 @@ void AnalyticsJournal::OpenLocked() {
             Log::Error("Analytics: unreadable acknowledgement file " + AckPath(path_) + "; everything is sent again");
     }
 
-    std::ifstream in(path_, std::ios::binary);
+    // The newest events are at the end and seqs rise down the file: a start reads its tail, not a
+    // journal of megabytes (one near its cap, after weeks without a collector). The tail must
+    // hold a whole line with a seq; the whole file is read only when it does not.
+    std::ifstream in(path_, std::ios::binary | std::ios::ate);
     std::uint64_t lastSeq = 0;
-    std::string line;
     bool tornTail = false;
-    while (std::getline(in, line)) {
-        size_ += line.size();
-        if (in.eof()) {
-            tornTail = !line.empty();  // the last write of a killed process
-            break;
+    const std::streamoff end = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    if (end > 0) {
+        size_ = static_cast<std::uint64_t>(end);
+        constexpr std::streamoff kTail = 64 * 1024;
+        for (std::streamoff from = std::max<std::streamoff>(0, end - kTail);; from = 0) {
+            std::string text(static_cast<size_t>(end - from), '\0');
+            in.clear();
+            in.seekg(from);
+            if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) break;
+            tornTail = text.back() != '\n';  // the last write of a killed process
+            // Whole lines only: the piece before the first newline may be the end of an older one,
+            // the piece after the last is the torn write.
+            size_t at = from == 0 ? 0 : text.find('\n') + 1;
+            for (size_t next; at < text.size() && (next = text.find('\n', at)) != std::string::npos; at = next + 1)
+                lastSeq = std::max(lastSeq, SeqOf(text.substr(at, std::min<size_t>(next - at, 96))));
+            if (lastSeq > 0 || from == 0) break;
         }
-        size_ += 1;
-        lastSeq = std::max(lastSeq, SeqOf(line));
     }
     if (tornTail) {
         // Ends the fragment so the next line starts clean; readers skip what is not JSON.

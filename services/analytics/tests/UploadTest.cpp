@@ -241,6 +241,35 @@ TEST_F(UploadTest, ATornLastLineIsSkippedAndTheSequenceGoesOn) {
     EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c"}));
 }
 
+// A start reads a long journal's tail for its last seq; a tail without one (a damaged stretch
+// longer than the tail) sends it back to the whole file. Either way the sequence goes on.
+TEST_F(UploadTest, TheSequenceGoesOnAfterARestartOfALongJournal) {
+    const std::string path = (dir / "analytics-long.jsonl").string();
+    fs::create_directories(dir);
+    const Json event = {{"call", "track"}, {"event", "level_end"}, {"properties", {{"pad", std::string(80, 'x')}}}};
+    {
+        AnalyticsJournal first(path, "long");
+        for (int i = 0; i < 2000; ++i) ASSERT_TRUE(first.Append(event));  // ~300 KB
+    }
+    auto lastLine = [&] {
+        std::ifstream in(path);
+        std::string line, last;
+        while (std::getline(in, line))
+            if (!line.empty()) last = line;
+        return last;
+    };
+    {
+        AnalyticsJournal again(path, "long");
+        ASSERT_TRUE(again.Append(event));
+        EXPECT_EQ(Json::parse(lastLine())["seq"], 2001);
+        EXPECT_EQ(again.Unacknowledged(), 2001u);
+    }
+    std::ofstream(path, std::ios::app) << std::string(100 * 1024, '#') << "\n";  // no seq in the whole tail
+    AnalyticsJournal third(path, "long");
+    ASSERT_TRUE(third.Append(event));
+    EXPECT_EQ(Json::parse(lastLine())["seq"], 2002);
+}
+
 // A process killed while its batch is on the wire loses nothing: the next start sends the
 // batch again, with the same ids.
 TEST_F(UploadTest, AKilledUploadIsSentAgainOnTheNextStart) {
