@@ -118,9 +118,13 @@ void Autoplay::OnFrameEnd() {
     gameSeconds_ += dt;
 
     // The frame's CPU time, loading screens left out.
+    bool longest = false;
+    double frameMs = -1;
     if (frameStartNs_ && !ui::UIMgr::GetPanelByName("FirstLoadingPanel") && !ui::UIMgr::GetPanelByName("CommonLoadingPanel")) {
         const double ms = static_cast<double>(ThreadCpuNs() - frameStartCpuNs_) / 1e6;
         const double wallMs = static_cast<double>(NowNs() - frameStartNs_) / 1e6;
+        longest = ms > allFrames_.maxMs;
+        frameMs = ms;
         for (FrameStats* s : {&levelFrames_, &allFrames_}) {
             s->sumMs += ms;
             s->maxMs = std::max(s->maxMs, ms);
@@ -141,6 +145,12 @@ void Autoplay::OnFrameEnd() {
 
     std::string signature;
     for (ui::UIPanel* p : ui::UIMgr::OpenPanels()) signature += p->ClassName() + " ";
+    if (firstQuestionFrameMs_ < 0 && frameMs >= 0 && ui::UIMgr::GetPanelByName("QuizPanel")) firstQuestionFrameMs_ = frameMs;
+    if (longest) {
+        longestFrameScreens_ = signature;
+        longestFrameAt_ = gameSeconds_;
+        longestFrameRound_ = levels_.size() + 1;
+    }
     if (signature != signature_) {
         signature_ = signature;
         sameFor_ = 0;
@@ -192,7 +202,10 @@ std::string Autoplay::Summary() const {
            std::to_string(levels_.size() - won) + " lost), game time " + Fixed(gameSeconds_, 0) + " s, wall " +
            Fixed(wall, 1) + " s, frames " + std::to_string(allFrames_.frames) + ", frame CPU " + Fixed(mean, 2) +
            " ms mean, " + Fixed(allFrames_.maxMs, 2) + " ms max, " + std::to_string(allFrames_.slow) +
-           " over 16.7 ms (wall " + Fixed(allFrames_.maxWallMs, 1) + " ms max), peak RSS " + Fixed(Mb(debug::MemoryStats::PeakResidentBytes())) + " MB";
+           " over 16.7 ms (wall " + Fixed(allFrames_.maxWallMs, 1) + " ms max), peak RSS " + Fixed(Mb(debug::MemoryStats::PeakResidentBytes())) + " MB" +
+           "\nautoplay: longest frame " + Fixed(allFrames_.maxMs, 2) + " ms CPU at game time " + Fixed(longestFrameAt_, 1) +
+           " s, round " + std::to_string(longestFrameRound_) + ", on: " + longestFrameScreens_ +
+           "\nautoplay: first question's frame " + (firstQuestionFrameMs_ < 0 ? std::string("none") : Fixed(firstQuestionFrameMs_, 2) + " ms CPU");
 }
 
 void Autoplay::WatchLevels() {

@@ -61,7 +61,7 @@ public:
     bool Finished() const { return finished_; }
     // The actions skipped because their screen is not in this build, once each.
     const std::set<std::string>& Skipped() const { return skipped_; }
-    // The summary line printed at the end.
+    // The summary printed at the end: the figures' line, then where the longest frame was.
     std::string Summary() const;
 
 private:
@@ -122,6 +122,13 @@ private:
     double gameSeconds_ = 0;
     std::int64_t frameStartNs_ = 0, frameStartCpuNs_ = 0;
     FrameStats levelFrames_, allFrames_;
+    // Where the longest frame by CPU time came: the screens open at its end, the game time, the
+    // round (1 = the first level played).
+    std::string longestFrameScreens_;
+    double longestFrameAt_ = 0;
+    std::size_t longestFrameRound_ = 0;
+    // The frame that opened the quiz screen for the first time (its banner's first read).
+    double firstQuestionFrameMs_ = -1;
     double startWallSeconds_ = 0;
     std::size_t peakResident_ = 0;
 

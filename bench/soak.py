@@ -29,6 +29,8 @@ LEVEL = re.compile(r"^level (\d+) (won|lost): coins (\d+), gems (\d+), faith (\d
 SUMMARY = re.compile(r"^autoplay: (\d+) levels \((\d+) won, (\d+) lost\), game time (\d+) s, wall ([0-9.]+) s, "
                      r"frames (\d+), frame CPU ([0-9.]+) ms mean, ([0-9.]+) ms max, (\d+) over 16.7 ms \(wall ([0-9.]+) ms max\), "
                      r"peak RSS ([0-9.]+) MB$")
+FIRST_QUESTION = re.compile(r"^autoplay: first question's frame (.*)$")
+LONGEST = re.compile(r"^autoplay: longest frame ([0-9.]+) ms CPU at game time ([0-9.]+) s, round (\d+), on: (.*)$")
 
 
 def run(preset, levels, seed, size):
@@ -49,6 +51,8 @@ def run(preset, levels, seed, size):
     lines = done.stdout.splitlines()
     levels_seen = [m for m in (LEVEL.match(l) for l in lines) if m]
     summary = next((m for m in (SUMMARY.match(l) for l in lines) if m), None)
+    longest = next((m for m in (LONGEST.match(l) for l in lines) if m), None)
+    first_question = next((m for m in (FIRST_QUESTION.match(l) for l in lines) if m), None)
     sanitizer = [l for l in done.stderr.splitlines() if "Sanitizer" in l or "runtime error:" in l]
     errors = [l for l in (done.stdout + done.stderr).splitlines() if l.startswith("[error]") or "error logged" in l]
     print(f"== {preset}: {levels} levels, seed {seed}, {size}: exit {done.returncode}, wall {wall:.1f} s")
@@ -58,6 +62,11 @@ def run(preset, levels, seed, size):
         print(f"   frame CPU {mean} ms mean, {mx} ms max, {slow} frames over 16.7 ms "
               f"(aim: none); longest frame by the wall clock {wall_mx} ms")
         print(f"   peak RSS {peak} MB (aim: <= 150 MB)")
+    if longest:
+        ms, at, round_, screens = longest.groups()
+        print(f"   longest frame {ms} ms CPU: round {round_}, game time {at} s, on {screens.strip()}")
+    if first_question:
+        print(f"   the first question's frame: {first_question.group(1)}")
     if levels_seen:
         rss = {i + 1: float(m.group(9)) for i, m in enumerate(levels_seen)}
         ref = 100 if len(rss) >= 100 else max(1, len(rss) // 10)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #include <zlib.h>
@@ -147,6 +148,7 @@ std::optional<PackageManifest> PackageManifest::FromJson(std::string_view text, 
 }
 
 bool PackageReader::Open(const std::string& folder, Decipher decipher, std::string& error) {
+    pending_.clear();
     folder_ = folder;
     decipher_ = std::move(decipher);
     loaded_.clear();
@@ -246,6 +248,43 @@ std::optional<std::string> PackageReader::ReadSlice(const PackageAssetInfo& a, s
 
 void PackageReader::Unload() { loaded_.clear(); }
 
+void PackageReader::CheckLargeFilesInBackground(std::uint64_t minSize) {
+    for (const auto& [name, info] : manifest_.files) {
+        if (info.encrypted || info.size < minSize || loaded_.count(name) || checked_.count(name) || pending_.count(name))
+            continue;
+        // The worker has its own copies of what it needs: the reader may move or go meanwhile.
+        pending_.emplace(name, std::async(std::launch::async, [path = std::filesystem::path(folder_) / name,
+                                                                info = info]() -> std::optional<Checked> {
+            std::error_code sizeError, timeError;
+            // Size and time taken before the read, so a change made while reading shows later.
+            const auto size = std::filesystem::file_size(path, sizeError);
+            const auto changed = std::filesystem::last_write_time(path, timeError);
+            if (sizeError || timeError || size != info.size || info.size != info.realSize || info.crc != info.realCrc)
+                return std::nullopt;
+            std::ifstream in(path, std::ios::binary);
+            std::vector<char> slice(1 << 20);
+            std::uint32_t crc = 0;
+            std::uintmax_t seen = 0;
+            while (in) {
+                in.read(slice.data(), static_cast<std::streamsize>(slice.size()));
+                const auto n = static_cast<size_t>(in.gcount());
+                crc = Crc32(std::string_view(slice.data(), n), crc);
+                seen += n;
+            }
+            if (in.bad() || seen != size || crc != info.crc) return std::nullopt;
+            return Checked{size, changed};
+        }));
+    }
+}
+
+void PackageReader::CollectCheck(const std::string& file) {
+    const auto it = pending_.find(file);
+    if (it == pending_.end()) return;
+    auto result = it->second.get();
+    pending_.erase(it);
+    if (result) checked_.emplace(file, *result);
+}
+
 std::optional<std::string> PackageReader::Read(std::string_view assetPath, std::string& error) {
     const auto it = manifest_.assets.find(std::string(assetPath));
     if (it == manifest_.assets.end()) {
@@ -253,6 +292,7 @@ std::optional<std::string> PackageReader::Read(std::string_view assetPath, std::
         return std::nullopt;
     }
     const PackageAssetInfo& a = it->second;
+    CollectCheck(a.file);
     // A plain file checked whole before and unchanged since: only this asset's bytes are read
     // (its own CRC still checked), not megabytes of others' (the banner package is 12 MB).
     if (!loaded_.count(a.file)) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <random>
 
 namespace content {
@@ -146,6 +149,73 @@ TEST_F(ReaderTest, ReadsPlainAndDecipheredAssets) {
     Write("p.bundle", "HELLOWORLD");
     EXPECT_FALSE(reader.Read("Assets/a", error));
     EXPECT_NE(error.find("damaged"), std::string::npos);
+}
+
+// The whole-file check of a plain file done on a worker stands for the check of its first read,
+// which then takes only its asset's bytes; damage or a change is still found as without it.
+TEST_F(ReaderTest, ABackgroundCheckSparesTheFirstReadTheWholeFile) {
+    struct Case {
+        const char* name;
+        std::uint64_t minSize;
+        std::function<void()> before, after;  // around starting the check
+        const char* asset;
+        std::optional<std::string> bytes;  // none: the read fails with `reason`
+        const char* reason;
+        size_t loaded;  // package files held whole after the read
+    };
+    const auto keepTime = [&](const std::string& bytes) {
+        const auto changed = fs::last_write_time(dir / "p.bundle");
+        Write("p.bundle", bytes);
+        fs::last_write_time(dir / "p.bundle", changed);
+    };
+    const auto laterTime = [&](const std::string& bytes) {
+        const auto changed = fs::last_write_time(dir / "p.bundle");
+        Write("p.bundle", bytes);
+        fs::last_write_time(dir / "p.bundle", changed + std::chrono::seconds(5));
+    };
+    const Case cases[] = {
+        {"checked", 1, [] {}, [] {}, "Assets/b", "world", "", 0},
+        {"too small to check on a worker", 11, [] {}, [] {}, "Assets/b", "world", "", 1},
+        // Another asset's bytes are damaged: found by the whole file's CRC, as ever.
+        {"damaged before the check", 1, [&] { keepTime("helloWorld"); }, [] {}, "Assets/a", std::nullopt, "damaged", 0},
+        // Whether the worker read it before or after, the change is seen.
+        {"changed while checking", 1, [] {}, [&] { laterTime("HELLOworld"); }, "Assets/b", std::nullopt, "damaged", 0},
+        {"removed while checking", 1, [] {}, [&] { fs::remove(dir / "p.bundle"); }, "Assets/b", std::nullopt,
+         "cannot read", 0},
+        {"enciphered files are not checked on a worker", 1, [] {}, [] {}, "Assets/c", "bytes", "", 1},
+    };
+    for (const Case& c : cases) {
+        MakePackage();
+        PackageReader reader;
+        std::string error;
+        ASSERT_TRUE(reader.Open(dir.string(), Reverse, error)) << c.name;
+        c.before();
+        reader.CheckLargeFilesInBackground(c.minSize);
+        c.after();
+        // The reader may move while its check runs (a package opened again is moved in).
+        PackageReader moved = std::move(reader);
+        const auto bytes = moved.Read(c.asset, error);
+        EXPECT_EQ(bytes, c.bytes) << c.name;
+        if (!c.bytes) {
+            EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+        }
+        EXPECT_EQ(moved.LoadedFileCount(), c.loaded) << c.name;
+    }
+    // A reader dropped or opened again while its check runs waits for it (the worker holds
+    // nothing of the reader's).
+    MakePackage();
+    std::string error;
+    {
+        PackageReader dropped;
+        ASSERT_TRUE(dropped.Open(dir.string(), Reverse, error));
+        dropped.CheckLargeFilesInBackground(1);
+    }
+    PackageReader reopened;
+    ASSERT_TRUE(reopened.Open(dir.string(), Reverse, error));
+    reopened.CheckLargeFilesInBackground(1);
+    ASSERT_TRUE(reopened.Open(dir.string(), Reverse, error));
+    EXPECT_EQ(reopened.Read("Assets/a", error), "hello");
+    EXPECT_EQ(reopened.LoadedFileCount(), 1u) << "a check from before the new open does not count";
 }
 
 TEST_F(ReaderTest, DamagedFilesAndFailedDecipheringAreErrors) {

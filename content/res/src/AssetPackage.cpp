@@ -18,6 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kTablesFolder = "Assets/App/Script/LubanGen/Data/";
+// Plain package files from this size are checked on a worker (reading one whole would take a
+// frame's time); smaller ones are read whole on first use and kept for the screen.
+constexpr std::uint64_t kBackgroundCheckBytes = 1 << 20;
 
 bool StartsWith(const std::string& text, std::string_view prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
@@ -166,6 +169,10 @@ bool BuiltPackage::Open(std::string& error) {
         return false;
     }
     reader_ = std::move(reader);
+    // The question banners' package file is 12 MB: checked whole on the first read, that read
+    // would cost the frame that shows the first question. Checked on a worker while the loading
+    // screen runs, that read takes just its asset's bytes.
+    reader_.CheckLargeFilesInBackground(kBackgroundCheckBytes);
     open_ = true;
     return true;
 }

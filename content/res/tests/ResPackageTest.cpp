@@ -164,6 +164,55 @@ TEST(ResPackageTest, CleanupUnloadsThePackageFilesKeptInMemory) {
     EXPECT_TRUE(ResMgr::LoadSync<engine::Bytes>(kSound));
 }
 
+// The question banners' package file (12 MB) is checked on a worker once the package opens: the
+// first banner read takes that banner's bytes, not the whole file; damage anywhere in the file
+// is still found by that first read.
+TEST(ResPackageTest, TheFirstBannerReadTakesOnlyItsBytesAndDamageIsStillFound) {
+    const std::string banner = "Assets/App/Sprite/QuesBg/1.png";
+    const fs::path copy = fs::temp_directory_path() / ("lamplight-pkg-" + std::to_string(std::random_device{}()));
+    fs::copy(LAMPLIGHT_TEST_PACKAGE_DIR, copy, fs::copy_options::recursive);
+    std::string file;
+    std::uint64_t last = 0;
+    content::PackageAssetInfo asset;
+    {
+        std::string error;
+        content::PackageReader reader;
+        ASSERT_TRUE(reader.Open(copy.string(), nullptr, error)) << error;
+        file = reader.FileOf(banner);
+        ASSERT_GE(reader.Manifest().files.at(file).size, 4u << 20) << "the banners' file is no longer large";
+        last = reader.Manifest().files.at(file).size - 1;
+        asset = reader.Manifest().assets.at(banner);
+        ASSERT_LT(asset.offset + asset.size, last);
+    }
+    for (const bool damaged : {false, true}) {
+        if (damaged) {
+            // The file's last byte, in another banner than the one read.
+            std::fstream f(copy / file, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekg(static_cast<std::streamoff>(last));
+            const char c = static_cast<char>(f.get() ^ 0x01);
+            f.seekp(static_cast<std::streamoff>(last));
+            f.put(c);
+        }
+        Game game(1, copy.string());
+        engine::LogCapture log;
+        game.Start();
+        auto* package = dynamic_cast<content::BuiltPackage*>(ResMgr::Package());
+        ASSERT_TRUE(package);
+        const size_t loadedBefore = package->Reader().LoadedFileCount();
+        const auto bytes = ResMgr::LoadSync<engine::Bytes>(banner);
+        if (!damaged) {
+            ASSERT_TRUE(bytes);
+            EXPECT_EQ(bytes->size(), asset.size);
+            EXPECT_EQ(content::Crc32(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())), asset.crc);
+            EXPECT_EQ(package->Reader().LoadedFileCount(), loadedBefore) << "the banners' file was read whole";
+        } else {
+            EXPECT_FALSE(bytes);
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "package file \"" + file + "\" is damaged"));
+        }
+    }
+    fs::remove_all(copy);
+}
+
 TEST(ResPackageTest, APackageFolderOfAnotherPackageOrNoneFailsToOpen) {
     const fs::path copy = fs::temp_directory_path() / ("lamplight-pkg-" + std::to_string(std::random_device{}()));
     fs::copy(LAMPLIGHT_TEST_PACKAGE_DIR, copy, fs::copy_options::recursive);

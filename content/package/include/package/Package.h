@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
@@ -78,6 +79,12 @@ public:
     // Drops the package files kept in memory; later reads load them again (a plain file already
     // checked whole, and unchanged on disk since, gives one asset by reading just its bytes).
     void Unload();
+    // Starts the whole-file check of every plain package file of at least `minSize` bytes on a
+    // worker thread, read in slices so the file is never held whole. A check that passes counts
+    // as the whole-file check of a first read, so that read takes only its asset's bytes; a read
+    // that comes while its file's check runs waits for it; a failed check leaves the file to
+    // the whole read, which reports the damage as always.
+    void CheckLargeFilesInBackground(std::uint64_t minSize);
     size_t LoadedFileCount() const { return loaded_.size(); }
     // The package file that holds an asset ("" when none).
     std::string FileOf(std::string_view assetPath) const;
@@ -95,6 +102,9 @@ private:
         std::filesystem::file_time_type changed;
     };
     std::map<std::string, Checked> checked_;
+    // Checks running on worker threads, by file (the futures wait for them when dropped).
+    std::map<std::string, std::future<std::optional<Checked>>> pending_;
+    void CollectCheck(const std::string& file);
     std::optional<std::string> ReadSlice(const PackageAssetInfo& asset, std::string& error);
 };
 
