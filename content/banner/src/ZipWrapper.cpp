@@ -62,19 +62,48 @@ bool ZipUnpacker::Open(std::string bytes) {
     zip_error_t err;
     zip_error_init(&err);
     zip_source_t* source = zip_source_buffer_create(bytes_.data(), bytes_.size(), 0, &err);
-    if (!source) {
-        error_ = zip_error_strerror(&err);
-        zip_error_fini(&err);
+    const bool ok = OpenSource(source, &err);
+    zip_error_fini(&err);
+    return ok;
+}
+
+bool ZipUnpacker::OpenFile(const std::string& path) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec) {
+        error_ = "cannot read " + path + ": " + ec.message();
         return false;
     }
-    archive_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &err);
-    if (!archive_) {
-        std::string error = std::string("not a readable ZIP archive: ") + zip_error_strerror(&err);
-        zip_source_free(source);
-        zip_error_fini(&err);
-        return FailOpen(std::move(error));
+    if (size > limits_.maxArchiveBytes) {
+        return FailOpen("archive is larger than " + std::to_string(limits_.maxArchiveBytes) + " bytes");
     }
+    if (size < 22) return FailOpen("not a ZIP archive (" + std::to_string(size) + " bytes)");
+    zip_error_t err;
+    zip_error_init(&err);
+    // The length the size check saw: a file that grows meanwhile is read no further.
+    zip_source_t* source = zip_source_file_create(path.c_str(), 0, static_cast<zip_int64_t>(size), &err);
+    const bool ok = OpenSource(source, &err);
     zip_error_fini(&err);
+    return ok;
+}
+
+bool ZipUnpacker::OpenSource(zip_source_t* source, zip_error_t* err) {
+    if (!source) {
+        error_ = zip_error_strerror(err);
+        return false;
+    }
+    archive_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, err);
+    if (!archive_) {
+        const int code = zip_error_code_zip(err);
+        std::string reason = zip_error_strerror(err);
+        zip_source_free(source);
+        // The file could not be opened or read: this machine's fault, a later run may do better.
+        if (code == ZIP_ER_OPEN || code == ZIP_ER_READ || code == ZIP_ER_SEEK) {
+            error_ = "cannot read the archive: " + reason;
+            return false;
+        }
+        return FailOpen("not a readable ZIP archive: " + reason);
+    }
     if (!password_.empty()) zip_set_default_password(archive_, password_.c_str());
     const zip_int64_t n = zip_get_num_entries(archive_, 0);
     count_ = n < 0 ? 0 : static_cast<std::uint64_t>(n);
@@ -205,7 +234,8 @@ bool ZipUnpacker::WriteFile(const ZipEntry& entry, const std::string& target) {
         const zip_int64_t got = zip_fread(file, block, sizeof block);
         if (got < 0) {
             error_ = entry.name + ": " + zip_file_strerror(file);  // bad checksum, broken data
-            archiveAtFault_ = true;
+            // unless the archive file itself could not be read
+            archiveAtFault_ = zip_error_code_zip(zip_file_get_error(file)) != ZIP_ER_READ;
             ok = false;
             break;
         }
@@ -233,28 +263,6 @@ bool ZipUnpacker::WriteFile(const ZipEntry& entry, const std::string& target) {
     return ok;
 }
 
-namespace {
-bool ReadAll(const std::string& path, std::uint64_t cap, std::string& out, std::string& error, bool& tooLarge) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec) {
-        error = "cannot read " + path + ": " + ec.message();
-        return false;
-    }
-    if (size > cap) {
-        error = "archive is larger than " + std::to_string(cap) + " bytes";
-        tooLarge = true;
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    out.resize(static_cast<std::size_t>(size));
-    if (!in || !in.read(out.data(), static_cast<std::streamsize>(size))) {
-        error = "cannot read " + path;
-        return false;
-    }
-    return true;
-}
-}  // namespace
 
 bool ZipWrapper::IsZipArchive(const std::string& path) {
     int err = 0;
@@ -278,15 +286,8 @@ engine::Routine ZipWrapper::UnzipFileAsync(std::string filePathName, std::string
         callback->OnFinished(false);
         co_return;
     }
-    std::string bytes;
-    std::string error;
-    bool tooLarge = false;
     ZipUnpacker unpacker(outputPath, password, *callback, limits);
-    if (!ReadAll(filePathName, limits.maxArchiveBytes, bytes, error, tooLarge)) {
-        fail(error, tooLarge);
-        co_return;
-    }
-    if (!unpacker.Open(std::move(bytes))) {
+    if (!unpacker.OpenFile(filePathName)) {
         fail(unpacker.Error(), unpacker.ArchiveAtFault());
         co_return;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "ZipFixtures.h"
 #include "engine/Log.h"
@@ -96,6 +97,37 @@ TEST_F(ZipWrapperRun, UnpacksOneEntryPerFrameAndReportsProgress) {
     // The folder entry is handled when the routine starts, then one entry per frame; the entry
     // the callback declines takes no frame of its own.
     EXPECT_EQ(frames, 2);
+}
+
+// The archive is read from its file entry by entry, not held whole: a file removed, or replaced
+// by a new download's rename, while it unpacks still unpacks as it was when it opened.
+TEST_F(ZipWrapperRun, AnArchiveRemovedOrReplacedWhileItUnpacksUnpacksAsItWas) {
+    const std::string big(5000, 'p');
+    const std::vector<ZipItem> items = {{"2/101.png", big}, {"2/102.png", "second"}, {"2/103.png", "third"}};
+    const struct {
+        const char* name;
+        std::function<void(const std::string& zip)> change;
+    } cases[] = {
+        {"removed", [](const std::string& zip) { fs::remove(zip); }},
+        {"replaced", [this](const std::string& zip) {
+             MakeZip(dir / "next.zip", {{"2/101.png", "other"}, {"2/102.png", "other"}, {"2/103.png", "other"}});
+             fs::rename(dir / "next.zip", zip);
+         }},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(out);
+        const std::string zip = dir / "a.zip";
+        MakeZip(zip, items);
+        auto rec = std::make_shared<Recorder>();
+        ctx.Routines().Start(ZipWrapper::UnzipFileAsync(zip, out, "", rec));
+        ASSERT_EQ(rec->finished, 0) << c.name;
+        c.change(zip);
+        for (int i = 0; i < 10 && rec->finished == 0; ++i) ctx.Frame().RunFrame(1.0 / 60);
+        EXPECT_TRUE(rec->result) << c.name;
+        EXPECT_EQ(ReadFile(out + "/2/101.png"), big) << c.name;
+        EXPECT_EQ(ReadFile(out + "/2/102.png"), "second") << c.name;
+        EXPECT_EQ(ReadFile(out + "/2/103.png"), "third") << c.name;
+    }
 }
 
 TEST_F(ZipWrapperRun, HostileAndBrokenArchives) {

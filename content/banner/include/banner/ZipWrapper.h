@@ -13,6 +13,8 @@
 #include "engine/Routine.h"
 
 struct zip;  // libzip's archive handle
+struct zip_source;
+struct zip_error;
 
 namespace content {
 
@@ -81,6 +83,10 @@ public:
     // corrupt archive, one over the limits (also by the sizes its entries claim) or one that
     // holds a symbolic link; nothing is written then.
     bool Open(std::string bytes);
+    // The same from an archive file, read by entries as they unpack rather than whole (an
+    // archive is megabytes, held for all the frames of its unpacking). A file that cannot be
+    // read is not the archive's fault.
+    bool OpenFile(const std::string& path);
     // Handles the next entry. Done after the last; Failed (error set) on a write error, a
     // damaged entry or a limit, after removing everything this run wrote.
     Step Next();
@@ -99,6 +105,7 @@ private:
     bool MakeFolders(const std::string& folder);
     Step Fail(std::string error, bool archiveAtFault);
     bool FailOpen(std::string error);
+    bool OpenSource(::zip_source* source, ::zip_error* err);
     void RemoveWritten();
 
     std::string output_;
