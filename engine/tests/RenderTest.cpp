@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <string>
 
@@ -706,3 +707,100 @@ TEST(Render, SlicedPicturesHaveNoSeamsAtFractionalScales) {
 }
 
 }  // namespace
+
+namespace {
+std::shared_ptr<engine::Sprite> SvgSprite(const std::string& name, const std::string& body, int w, int h) {
+    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) + "' height='" +
+                            std::to_string(h) + "'>" + body + "</svg>";
+    std::string error;
+    auto sprite = engine::Sprite::Decode(name, engine::Bytes(svg.begin(), svg.end()), error);
+    EXPECT_TRUE(sprite) << error;
+    return sprite;
+}
+
+std::vector<std::uint8_t> Pixels(SDL_Renderer* r, int w, int h) {
+    std::vector<std::uint8_t> px(static_cast<size_t>(w) * h * 4);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4);
+    return px;
+}
+}  // namespace
+
+// The renderer's shortcuts (batches hidden under opaque pictures left out, steady tints baked into
+// rasters, rasters of exactly the drawn size, clear blocks skipped) leave the picture as plain
+// drawing leaves it: each scene is drawn by two renderers, one with the shortcuts off, frame after
+// frame, and compared pixel by pixel (within the one-step rounding of SDL's two blend routines).
+TEST(Render, ShortcutsLeaveThePixelsOfPlainDrawing) {
+    struct Case {
+        const char* name;
+        std::function<void(Headless&, std::vector<std::function<void(int)>>&)> build;
+        bool fewerBatches;  // some batch is hidden and must be left out
+    };
+    const std::string ring = "<rect x='10' y='10' width='236' height='236' rx='30' fill='none' stroke='#fff1c1' stroke-width='12'/>";
+    const std::string card = "<rect width='200' height='200' rx='24' fill='#fbf3e0'/><circle cx='100' cy='100' r='50' fill='#3264c8'/>";
+    const std::string opaque = "<rect width='1080' height='1920' fill='#204080'/><circle cx='540' cy='960' r='300' fill='#c86432'/>";
+    const Case cases[] = {
+        {"a glow frame fading in and out (a clear middle, a new alpha every frame)",
+         [&](Headless& h, auto& animate) {
+             auto& img = h.Box("Glow", {1, 1, 1, 0.2f}, {100, 400}, {880, 700});
+             img.SetSprite(SvgSprite("Glow.svg", ring, 256, 256));
+             animate.push_back([&img](int f) { img.SetAlpha(0.2f + 0.13f * static_cast<float>(f % 6)); });
+         },
+         false},
+        {"a shadowed card at rest (a steady tint, a square picture in a wide box)",
+         [&](Headless& h, auto&) {
+             auto& img = h.Box("Card", {1, 1, 1, 1}, {90, 300}, {900, 640});
+             img.SetSprite(SvgSprite("Card.svg", card, 200, 200));
+             img.SetMaterial(engine::MaterialPreset::Shadow);
+             img.effectColor = {0.05f, 0.12f, 0.24f, 0.33f};
+             img.effectDistance = {0, -20};
+         },
+         false},
+        {"pictures under a full-screen opaque picture, and one over it",
+         [&](Headless& h, auto&) {
+             h.Box("Below", {1, 0, 0, 1}, {100, 100}, {500, 500});
+             h.Box("Fill", {0.1f, 0.2f, 0.3f, 1}, {0, 0}, {1080, 1920});
+             h.Box("Bg", {1, 1, 1, 1}, {0, 0}, {1080, 1920}).SetSprite(SvgSprite("Opaque.svg", opaque, 1080, 1920));
+             h.Box("Above", {0, 1, 0, 0.5f}, {300, 300}, {400, 400});
+         },
+         true},
+        {"a box only partly under an opaque picture, and one under a half-transparent one",
+         [&](Headless& h, auto&) {
+             h.Box("Across", {1, 0, 0, 1}, {100, 800}, {600, 600});
+             h.Box("Half", {1, 1, 1, 1}, {0, 0}, {1080, 1024}).SetSprite(SvgSprite("Opaque.svg", opaque, 1080, 1920));
+             h.Box("Under", {0, 0, 1, 1}, {100, 1300}, {300, 300});
+             h.Box("Veil", {1, 1, 1, 0.5f}, {0, 1024}, {1080, 896});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        Headless h;
+        std::string error;
+        auto second = engine::Display::OpenHeadless(540, 960, error);
+        ASSERT_TRUE(second) << error;
+        engine::UIRenderer plain;
+        plain.SetShortcuts(false);
+        h.Box("Backdrop", {0.5f, 0.5f, 0.5f, 1}, {0, 0}, {1080, 1920});
+        std::vector<std::function<void(int)>> animate;
+        c.build(h, animate);
+        for (int f = 0; f < 6; ++f) {
+            h.ctx.GetClock().BeginFrame(1.0 / 60);
+            for (auto& a : animate) a(f);
+            h.Draw();
+            second->Clear(0, 0, 0);
+            plain.Draw(h.world, second->Renderer());
+            SDL_RenderFlush(second->Renderer());
+            const auto fast = Pixels(h.display->Renderer(), 540, 960), slow = Pixels(second->Renderer(), 540, 960);
+            int worst = 0, off = 0;
+            for (size_t i = 0; i < fast.size(); ++i) {
+                if (i % 4 == 3) continue;
+                const int d = std::abs(static_cast<int>(fast[i]) - static_cast<int>(slow[i]));
+                worst = std::max(worst, d);
+                off += d > 0 ? 1 : 0;
+            }
+            EXPECT_LE(worst, 2) << c.name << ", frame " << f << ": " << off << " channels differ";
+            if (f == 5) {
+                EXPECT_EQ(h.renderer.LastStats().batches < plain.LastStats().batches, c.fewerBatches) << c.name;
+            }
+        }
+    }
+}

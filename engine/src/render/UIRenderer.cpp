@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -28,19 +29,32 @@ namespace {
 // copied instead of blended.
 char kOpaqueTag;
 
-bool FullyOpaque(SDL_Surface* s) {
-    if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+// Whether a raster has no transparent pixel, and which of its tile x tile blocks are clear (0),
+// opaque (1) or partly transparent (2).
+bool ClassifyTiles(SDL_Surface* s, int tile, std::vector<std::uint8_t>& tiles, int& tilesX) {
+    tiles.clear();
+    tilesX = 0;
+    if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || s->w <= 0 || s->h <= 0) return false;
+    tilesX = (s->w + tile - 1) / tile;
+    const int tilesY = (s->h + tile - 1) / tile;
+    // Per block: bit 0 some pixel not clear, bit 1 some pixel not opaque.
+    std::vector<std::uint8_t> seen(static_cast<size_t>(tilesX) * tilesY, 0);
     SDL_LockSurface(s);
-    bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y) {
+    for (int y = 0; y < s->h; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < s->w; ++x)
-            if (row[x * 4 + 3] != 255) {
-                opaque = false;
-                break;
-            }
+        std::uint8_t* blocks = seen.data() + static_cast<size_t>(y / tile) * tilesX;
+        for (int x = 0; x < s->w; ++x) {
+            const std::uint8_t a = row[x * 4 + 3];
+            blocks[x / tile] |= static_cast<std::uint8_t>((a != 0 ? 1 : 0) | (a != 255 ? 2 : 0));
+        }
     }
     SDL_UnlockSurface(s);
+    bool opaque = true;
+    tiles.resize(seen.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        tiles[i] = (seen[i] & 1) == 0 ? 0 : (seen[i] & 2) == 0 ? 1 : 2;
+        opaque = opaque && tiles[i] == 1;
+    }
     return opaque;
 }
 
@@ -97,18 +111,78 @@ bool AsRects(const float* xy, const std::uint8_t* rgba, const float* uv, size_t 
     return true;
 }
 
-void DrawRects(SDL_Renderer* renderer, SDL_Texture* tex, const std::vector<RectQuad>& quads) {
+// SDL cuts a rectangle's place and size to whole pixels each on its own, so neighbours whose
+// shared edge falls between pixels could leave a column free; both edges rounded here, pieces meet
+// exactly and cover the pixels whose centres they hold, as triangles do.
+SDL_FRect Rounded(const SDL_FRect& r) {
+    const float x0 = std::round(r.x), y0 = std::round(r.y);
+    return {x0, y0, std::round(r.x + r.w) - x0, std::round(r.y + r.h) - y0};
+}
+
+// A raster copied at its own size, block by block: clear blocks are left out and opaque ones
+// copied without blending (both leave the same pixels as one blended copy), and rows of blocks
+// alike are copied together. A glow or a frame that is mostly clear costs only its visible part.
+void DrawTiles(SDL_Renderer* renderer, SDL_Texture* tex, const std::vector<std::uint8_t>& tiles, int tilesX, int tile,
+               int tw, int th, float x, float y, bool opaqueAlpha) {
+    struct Run {
+        int x0, x1;
+        std::uint8_t kind;
+        bool operator==(const Run& o) const { return x0 == o.x0 && x1 == o.x1 && kind == o.kind; }
+    };
+    const int tilesY = (th + tile - 1) / tile;
+    std::vector<Run> runs, next;
+    int groupY = 0;
+    auto flush = [&](int endY) {
+        for (const Run& r : runs) {
+            const SDL_Rect src{r.x0, groupY, r.x1 - r.x0, endY - groupY};
+            const SDL_FRect dst{x + static_cast<float>(r.x0), y + static_cast<float>(groupY), static_cast<float>(src.w),
+                                static_cast<float>(src.h)};
+            const bool copy = r.kind == 1 && opaqueAlpha;
+            if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+            SDL_RenderCopyF(renderer, tex, &src, &dst);
+            if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        }
+    };
+    for (int ty = 0; ty < tilesY; ++ty) {
+        next.clear();
+        const std::uint8_t* row = tiles.data() + static_cast<size_t>(ty) * tilesX;
+        for (int tx = 0; tx < tilesX;) {
+            const std::uint8_t kind = row[tx];
+            int end = tx + 1;
+            while (end < tilesX && row[end] == kind) ++end;
+            if (kind != 0) next.push_back({tx * tile, std::min(end * tile, tw), kind});
+            tx = end;
+        }
+        if (ty == 0 || next != runs) {
+            flush(ty * tile);
+            runs.swap(next);
+            groupY = ty * tile;
+        }
+    }
+    flush(th);
+}
+
+// Whether a part of a raster (and the texel around it, which a scaled copy may sample) is clear.
+bool AllClear(const std::vector<std::uint8_t>& tiles, int tilesX, int tile, int tw, int th, const SDL_Rect& src) {
+    if (tiles.empty() || tilesX <= 0) return false;
+    const int x0 = std::max(0, src.x - 1) / tile, y0 = std::max(0, src.y - 1) / tile;
+    const int x1 = std::min(tw - 1, src.x + src.w) / tile, y1 = std::min(th - 1, src.y + src.h) / tile;
+    for (int ty = y0; ty <= y1; ++ty)
+        for (int tx = x0; tx <= x1; ++tx)
+            if (tiles[static_cast<size_t>(ty) * tilesX + tx] != 0) return false;
+    return true;
+}
+
+void DrawRects(SDL_Renderer* renderer, SDL_Texture* tex, const std::vector<RectQuad>& quads,
+               const std::vector<std::uint8_t>* tiles, int tilesX, int tile, bool baked) {
     int tw = 0, th = 0;
     if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     const bool opaqueTexture = tex && SDL_GetTextureUserData(tex) == &kOpaqueTag;
     for (const RectQuad& quad : quads) {
-        // SDL cuts a rectangle's place and size to whole pixels each on its own, so neighbours
-        // whose shared edge falls between pixels could leave a column free; both edges rounded
-        // here, pieces meet exactly and cover the pixels whose centres they hold, as triangles do.
         RectQuad q = quad;
-        const float x0 = std::round(q.dst.x), y0 = std::round(q.dst.y);
-        q.dst = {x0, y0, std::round(q.dst.x + q.dst.w) - x0, std::round(q.dst.y + q.dst.h) - y0};
+        q.dst = Rounded(q.dst);
         if (q.dst.w <= 0 || q.dst.h <= 0) continue;
+        if (baked) q.colour = {255, 255, 255, 255};  // the tint is in the raster
         if (tex) {
             // A fill amount may end between texels: the nearest whole texel is as close as the
             // picture's own sampling gets.
@@ -117,10 +191,16 @@ void DrawRects(SDL_Renderer* renderer, SDL_Texture* tex, const std::vector<RectQ
             src.w = static_cast<int>(std::lround(q.u1 * static_cast<float>(tw))) - src.x;
             src.h = static_cast<int>(std::lround(q.v1 * static_cast<float>(th))) - src.y;
             if (src.w <= 0 || src.h <= 0) continue;
-            // Opaque over anything is a plain copy, far faster than a blend.
-            const bool copy = opaqueTexture && q.colour.a == 255;
+            if (tiles && AllClear(*tiles, tilesX, tile, tw, th, src)) continue;  // leaves every pixel as it is
             SDL_SetTextureColorMod(tex, q.colour.r, q.colour.g, q.colour.b);
             SDL_SetTextureAlphaMod(tex, q.colour.a);
+            if (tiles && !tiles->empty() && src.x == 0 && src.y == 0 && src.w == tw && src.h == th &&
+                static_cast<int>(q.dst.w) == tw && static_cast<int>(q.dst.h) == th) {
+                DrawTiles(renderer, tex, *tiles, tilesX, tile, tw, th, q.dst.x, q.dst.y, q.colour.a == 255);
+                continue;
+            }
+            // Opaque over anything is a plain copy, far faster than a blend.
+            const bool copy = opaqueTexture && q.colour.a == 255;
             if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
             SDL_RenderCopyF(renderer, tex, &src, &q.dst);
             if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -135,6 +215,16 @@ void DrawRects(SDL_Renderer* renderer, SDL_Texture* tex, const std::vector<RectQ
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
     }
+}
+
+std::string KeyOf(const TextureSource& src) {
+    return src.sprite->Path() + "|" + std::to_string(src.pixelWidth) + "x" + std::to_string(src.pixelHeight) + (src.gray ? "|g" : "");
+}
+
+std::string TintKey(const std::uint8_t* tint) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "|t%02x%02x%02x%02x", tint[0], tint[1], tint[2], tint[3]);
+    return hex;
 }
 }  // namespace
 
@@ -158,16 +248,22 @@ size_t UIRenderer::TextureBytes() const {
     return bytes;
 }
 
-SDL_Texture* UIRenderer::Resolve(SDL_Renderer* r, const TextureSource& src) {
+SDL_Texture* UIRenderer::Resolve(SDL_Renderer* r, const TextureSource& src, const CachedTexture** cachedOut,
+                                 const std::uint8_t* tint, int exactW, int exactH) {
+    if (cachedOut) *cachedOut = nullptr;
     if (src.kind == TextureSource::Glyphs) return src.face ? src.face->PageTexture(r, src.page) : nullptr;
     if (src.kind != TextureSource::SpriteImage || !src.sprite) return nullptr;
-    std::string key = src.sprite->Path() + "|" + std::to_string(src.pixelWidth) + "x" + std::to_string(src.pixelHeight) + (src.gray ? "|g" : "");
+    std::string key = KeyOf(src);
+    const bool exact = exactW > 0 && exactH > 0;
+    if (exact) key += "|e" + std::to_string(exactW) + "x" + std::to_string(exactH);
+    if (tint) key += TintKey(tint);
     auto it = textures_.find(key);
     if (it != textures_.end()) {
         it->second.lastFrame = frame_;
+        if (cachedOut) *cachedOut = &it->second;
         return it->second.texture;
     }
-    if (src.resizing) {
+    if (src.resizing && !tint) {
         // A picture in a size animation takes a raster of it in hand, drawn smaller or up to a
         // quarter larger, rather than a new raster every frame: the smallest that covers the
         // size, else the largest near it.
@@ -175,7 +271,9 @@ SDL_Texture* UIRenderer::Resolve(SDL_Renderer* r, const TextureSource& src) {
         bool bestCovers = false;
         const std::string& path = src.sprite->Path();
         for (auto& [k, cached] : textures_) {
-            if (cached.gray != src.gray || k.size() <= path.size() || k[path.size()] != '|' || k.compare(0, path.size(), path) != 0) continue;
+            if (cached.gray != src.gray || cached.tinted || k.size() <= path.size() || k[path.size()] != '|' ||
+                k.compare(0, path.size(), path) != 0)
+                continue;
             if (cached.width * 5 < src.pixelWidth * 4 || cached.height * 5 < src.pixelHeight * 4) continue;
             const bool covers = cached.width >= src.pixelWidth && cached.height >= src.pixelHeight;
             const int area = cached.width * cached.height;
@@ -187,41 +285,116 @@ SDL_Texture* UIRenderer::Resolve(SDL_Renderer* r, const TextureSource& src) {
         }
         if (best) {
             best->lastFrame = frame_;
+            if (cachedOut) *cachedOut = best;
             return best->texture;
         }
     }
     SDL_Surface* s = src.sprite->Rasterise(src.pixelWidth, src.pixelHeight);
     if (!s) return nullptr;
-    if (src.gray) {
+    if (exact && (s->w != exactW || s->h != exactH)) {
+        // The raster the picture asked for, brought to its drawn size once as a copy would
+        // stretch it (linearly) every frame: the same pixels, drawn by a plain blit.
+        SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, exactW, exactH, 32, SDL_PIXELFORMAT_RGBA32);
+        if (stretched && SDL_SoftStretchLinear(s, nullptr, stretched, nullptr) == 0) {
+            SDL_FreeSurface(s);
+            s = stretched;
+        } else if (stretched) {
+            SDL_FreeSurface(stretched);
+        }
+    }
+    if (src.gray || tint) {
         SDL_LockSurface(s);
         for (int y = 0; y < s->h; ++y) {
             auto* row = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
             for (int x = 0; x < s->w; ++x) {
                 std::uint8_t* p = row + x * 4;
-                auto l = static_cast<std::uint8_t>(0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2]);
-                p[0] = p[1] = p[2] = l;
+                if (src.gray) {
+                    auto l = static_cast<std::uint8_t>(0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2]);
+                    p[0] = p[1] = p[2] = l;
+                }
+                // As the renderer modulates a copy: each channel times the tint's, over 255.
+                if (tint)
+                    for (int c = 0; c < 4; ++c) p[c] = static_cast<std::uint8_t>(p[c] * tint[c] / 255);
             }
         }
         SDL_UnlockSurface(s);
     }
-    const bool opaque = FullyOpaque(s);
-    const std::size_t bytes = static_cast<std::size_t>(s->w) * s->h * 4;  // read before the surface goes
+    CachedTexture entry{nullptr, frame_, src.pixelWidth, src.pixelHeight, src.gray, 0, false, false, {}, 0};
+    entry.tinted = tint != nullptr;
+    entry.opaque = ClassifyTiles(s, kTile, entry.tiles, entry.tilesX);
+    entry.bytes = static_cast<std::size_t>(s->w) * s->h * 4;  // read before the surface goes
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
     SDL_FreeSurface(s);
     if (!t) return nullptr;
-    if (opaque) SDL_SetTextureUserData(t, &kOpaqueTag);
+    if (entry.opaque) SDL_SetTextureUserData(t, &kOpaqueTag);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    textures_[key] = {t, frame_, src.pixelWidth, src.pixelHeight, src.gray, bytes};
-    cachedBytes_ += bytes;
+    entry.texture = t;
+    cachedBytes_ += entry.bytes;
+    auto& placed = textures_[key] = std::move(entry);
     ++stats_.textureUploads;
+    if (cachedOut) *cachedOut = &placed;
     return t;
+}
+
+void UIRenderer::ResolveBatch(SDL_Renderer* r, const Prepared& p, Resolved& out) {
+    out = {};
+    if (p.source.kind != TextureSource::SpriteImage || !p.source.sprite || !p.asRects || !shortcuts_) {
+        out.texture = p.source.kind == TextureSource::None ? nullptr : Resolve(r, p.source, &out.cached);
+        return;
+    }
+    TextureSource src = p.source;
+    int exactW = 0, exactH = 0;
+    const float* xy = xy_.data() + p.first * 2;
+    const float* uv = uv_.data() + p.first * 2;
+    const std::uint8_t* rgba = colours_.data() + p.first * 4;
+    // A whole picture at rest drawn as one copy gets its raster brought to exactly its drawn
+    // pixels (the picture asks for its size rounded up to 8, and the rasteriser keeps its
+    // proportions): a copy at a raster's own size is a plain blit, a scaled one many times slower.
+    if (src.sprite->IsSvg() && !src.resizing && p.count == 4) {
+        float x0 = xy[0], x1 = xy[0], y0 = xy[1], y1 = xy[1], u0 = uv[0], u1 = uv[0], v0 = uv[1], v1 = uv[1];
+        for (size_t v = 1; v < 4; ++v) {
+            x0 = std::min(x0, xy[v * 2]), x1 = std::max(x1, xy[v * 2]);
+            y0 = std::min(y0, xy[v * 2 + 1]), y1 = std::max(y1, xy[v * 2 + 1]);
+            u0 = std::min(u0, uv[v * 2]), u1 = std::max(u1, uv[v * 2]);
+            v0 = std::min(v0, uv[v * 2 + 1]), v1 = std::max(v1, uv[v * 2 + 1]);
+        }
+        const SDL_FRect drawn = Rounded({x0, y0, x1 - x0, y1 - y0});
+        const int w = static_cast<int>(drawn.w), h = static_cast<int>(drawn.h);
+        const bool whole = std::fabs(u0) < 1e-4f && std::fabs(v0) < 1e-4f && std::fabs(u1 - 1) < 1e-4f && std::fabs(v1 - 1) < 1e-4f;
+        if (whole && w > 0 && h > 0 && w <= src.pixelWidth && w + 8 >= src.pixelWidth && h <= src.pixelHeight &&
+            h + 8 >= src.pixelHeight)
+            exactW = w, exactH = h;
+    }
+    // One tint over the whole batch, held for three frames: baked into a raster of its own, so
+    // the copy is a plain blend (SDL's modulated copies run at a tenth of its speed).
+    bool white = true, even = true;
+    for (size_t v = 0; v < p.count; ++v) {
+        white = white && rgba[v * 4] == 255 && rgba[v * 4 + 1] == 255 && rgba[v * 4 + 2] == 255 && rgba[v * 4 + 3] == 255;
+        even = even && std::memcmp(rgba + v * 4, rgba, 4) == 0;
+    }
+    if (!white && even && !src.resizing && software_) {
+        SeenTint& seen = tints_[KeyOf(src) + "|e" + std::to_string(exactW) + "x" + std::to_string(exactH) + TintKey(rgba)];
+        if (seen.lastFrame + 1 == submits_) ++seen.frames;
+        else if (seen.lastFrame != submits_) seen.frames = 1;
+        seen.lastFrame = submits_;
+        if (seen.frames >= 3) {
+            out.texture = Resolve(r, src, &out.cached, rgba, exactW, exactH);
+            out.baked = out.texture != nullptr;
+            if (out.texture) return;
+        }
+    }
+    out.texture = Resolve(r, src, &out.cached, nullptr, exactW, exactH);
 }
 
 void UIRenderer::Collect(const World& world, SDL_Renderer* renderer) {
     if (renderer != owner_) {
         ReleaseTextures();
         owner_ = renderer;
+        // Baked tints and block-wise copies pay off where the CPU blends every pixel; a GPU
+        // tints for free and prefers one copy to many.
+        SDL_RendererInfo info{};
+        software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
     ++frame_;
     stats_ = {};
@@ -398,26 +571,85 @@ void UIRenderer::Submit(SDL_Renderer* renderer) {
     submitted_.xy = xy_, submitted_.uv = uv_, submitted_.colours = colours_, submitted_.indices = indices_;
     submitted_.mapping = mapping_;
     submitted_.valid = true;
+    ++submits_;
     SDL_Rect viewport{static_cast<int>(std::floor(mapping_.offsetX)), static_cast<int>(std::floor(mapping_.offsetY)),
                       static_cast<int>(std::ceil(ReferenceSpace::Width * mapping_.scale)),
                       static_cast<int>(std::ceil(ReferenceSpace::Height * mapping_.scale))};
+    auto clipOf = [&](const Prepared& p, SDL_Rect& clip) {
+        clip = viewport;
+        if (!p.clipped) return true;
+        Vec2 tl = mapping_.ToScreen({p.clip.x, p.clip.y + p.clip.h});
+        Vec2 br = mapping_.ToScreen({p.clip.x + p.clip.w, p.clip.y});
+        SDL_Rect c{static_cast<int>(std::lround(tl.x)), static_cast<int>(std::lround(tl.y)),
+                   static_cast<int>(std::lround(br.x - tl.x)), static_cast<int>(std::lround(br.y - tl.y))};
+        return SDL_IntersectRect(&viewport, &c, &clip) == SDL_TRUE;
+    };
     std::vector<RectQuad> rects;
-    for (Prepared& p : prepared_) {
-        SDL_Rect clip = viewport;
-        if (p.clipped) {
-            Vec2 tl = mapping_.ToScreen({p.clip.x, p.clip.y + p.clip.h});
-            Vec2 br = mapping_.ToScreen({p.clip.x + p.clip.w, p.clip.y});
-            SDL_Rect c{static_cast<int>(std::lround(tl.x)), static_cast<int>(std::lround(tl.y)),
-                       static_cast<int>(std::lround(br.x - tl.x)), static_cast<int>(std::lround(br.y - tl.y))};
-            if (!SDL_IntersectRect(&viewport, &c, &clip)) continue;
+    // Back to front first: a batch wholly under opaque rectangles drawn after it (a screen under
+    // a full-screen background) is left out; the others get their textures.
+    resolved_.assign(prepared_.size(), {});
+    std::vector<SDL_Rect> cover;
+    const int large = viewport.w * viewport.h / 16;
+    for (size_t i = prepared_.size(); i-- > 0;) {
+        const Prepared& p = prepared_[i];
+        Resolved& res = resolved_[i];
+        SDL_Rect clip;
+        if (!clipOf(p, clip) || p.count == 0) {
+            res.skip = true;
+            continue;
         }
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (size_t v = p.first; v < p.first + p.count; ++v) {
+            x0 = std::min(x0, xy_[v * 2]), x1 = std::max(x1, xy_[v * 2]);
+            y0 = std::min(y0, xy_[v * 2 + 1]), y1 = std::max(y1, xy_[v * 2 + 1]);
+        }
+        // Every pixel the batch can touch, as whole pixels (far-off or broken vertices: the clip).
+        SDL_Rect box = clip;
+        if (x0 > -1e6f && y0 > -1e6f && x1 < 1e6f && y1 < 1e6f) {
+            const SDL_Rect bounds{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                                  static_cast<int>(std::ceil(x1)) - static_cast<int>(std::floor(x0)),
+                                  static_cast<int>(std::ceil(y1)) - static_cast<int>(std::floor(y0))};
+            if (!SDL_IntersectRect(&bounds, &clip, &box)) {
+                res.skip = true;
+                continue;
+            }
+        }
+        bool hidden = false;
+        for (const SDL_Rect& c : cover)
+            hidden = hidden || (box.x >= c.x && box.y >= c.y && box.x + box.w <= c.x + c.w && box.y + box.h <= c.y + c.h);
+        if (hidden) {
+            res.skip = true;
+            continue;
+        }
+        ResolveBatch(renderer, p, res);
+        if (!shortcuts_ || !p.asRects || cover.size() >= 8) continue;
+        const bool textured = p.source.kind != TextureSource::None;
+        if (textured && (!res.texture || SDL_GetTextureUserData(res.texture) != &kOpaqueTag)) continue;
+        if (!AsRects(xy_.data() + p.first * 2, colours_.data() + p.first * 4, uv_.data() + p.first * 2, p.count,
+                     indices_.data() + p.firstIndex, p.indexCount, &rects))
+            continue;
+        for (const RectQuad& q : rects) {
+            if (q.colour.a != 255 && !res.baked) continue;
+            const SDL_FRect d = Rounded(q.dst);
+            const SDL_Rect r{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w), static_cast<int>(d.h)};
+            SDL_Rect covered;
+            if (r.w * r.h >= large && SDL_IntersectRect(&r, &clip, &covered) && cover.size() < 8) cover.push_back(covered);
+        }
+    }
+    for (size_t i = 0; i < prepared_.size(); ++i) {
+        const Prepared& p = prepared_[i];
+        const Resolved& res = resolved_[i];
+        if (res.skip) continue;
+        SDL_Rect clip;
+        clipOf(p, clip);
         SDL_RenderSetClipRect(renderer, &clip);
-        SDL_Texture* tex = p.source.kind == TextureSource::None ? nullptr : Resolve(renderer, p.source);
+        SDL_Texture* tex = res.texture;
         if (p.source.kind != TextureSource::None && !tex) continue;
         ++stats_.batches;
         if (p.asRects && AsRects(xy_.data() + p.first * 2, colours_.data() + p.first * 4, uv_.data() + p.first * 2,
                                  p.count, indices_.data() + p.firstIndex, p.indexCount, &rects)) {
-            DrawRects(renderer, tex, rects);
+            DrawRects(renderer, tex, rects, res.cached && shortcuts_ && software_ ? &res.cached->tiles : nullptr,
+                      res.cached ? res.cached->tilesX : 0, kTile, res.baked);
             continue;
         }
         SDL_RenderGeometryRaw(renderer, tex, xy_.data() + p.first * 2, 2 * sizeof(float),
@@ -426,6 +658,8 @@ void UIRenderer::Submit(SDL_Renderer* renderer) {
                               indices_.data() + p.firstIndex, static_cast<int>(p.indexCount), sizeof(int));
     }
     SDL_RenderSetClipRect(renderer, nullptr);
+    for (auto it = tints_.begin(); it != tints_.end();)
+        it = it->second.lastFrame + 1 < submits_ ? tints_.erase(it) : std::next(it);
     TrimTextures();
 }
 

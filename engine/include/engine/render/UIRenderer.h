@@ -56,6 +56,11 @@ public:
     };
     const Stats& LastStats() const { return stats_; }
     size_t CachedTextures() const { return textures_.size(); }
+    // On (the default): batches hidden under opaque pictures drawn later are left out, a steady
+    // tint is baked into a raster, a picture at rest gets a raster of exactly its drawn pixels
+    // and a copy at a raster's own size skips its clear blocks. Off: every batch drawn as built,
+    // to compare pictures with.
+    void SetShortcuts(bool on) { shortcuts_ = on; }
     // Bytes of the cached picture textures (four a pixel; glyph pages are the fonts').
     size_t TextureBytes() const;
     void ReleaseTextures();
@@ -84,10 +89,38 @@ private:
         int width, height;  // of the raster (the key names the picture)
         bool gray;
         std::size_t bytes;
+        bool tinted = false;  // a tint multiplied into the raster
+        bool opaque = false;
+        // Each kTile x kTile block of the raster: 0 clear, 1 opaque, 2 partly transparent (a
+        // copy at the raster's own size skips the clear blocks and copies the opaque ones).
+        std::vector<std::uint8_t> tiles;
+        int tilesX = 0;
     };
+    static constexpr int kTile = 16;
     void TrimTextures();
     std::size_t cachedBytes_ = 0;
-    SDL_Texture* Resolve(SDL_Renderer* r, const TextureSource& src);
+    // The texture for a batch; a tint other than white is multiplied into a raster of its own.
+    SDL_Texture* Resolve(SDL_Renderer* r, const TextureSource& src, const CachedTexture** cached = nullptr,
+                         const std::uint8_t* tint = nullptr, int exactW = 0, int exactH = 0);
+    // Where a batch's texture comes from once the renderer has settled its raster size and tint.
+    struct Resolved {
+        SDL_Texture* texture = nullptr;
+        const CachedTexture* cached = nullptr;
+        bool baked = false;  // the batch's tint is in the raster: drawn untinted
+        bool skip = false;   // hidden under opaque pictures drawn later
+    };
+    void ResolveBatch(SDL_Renderer* r, const Prepared& p, Resolved& out);
+    // Tints seen on a picture raster, and for how many frames running: a tint that holds for
+    // three frames is baked into a raster (an animated fade keeps modulating the one raster).
+    struct SeenTint {
+        std::uint64_t lastFrame = 0;  // counted in submits
+        int frames = 0;
+    };
+    std::unordered_map<std::string, SeenTint> tints_;
+    std::uint64_t submits_ = 0;
+    bool shortcuts_ = true;
+    bool software_ = false;  // the renderer blends on the CPU
+    std::vector<Resolved> resolved_;
     void SplitLargeTriangles(const std::vector<int>& indices, size_t first);
 
     std::vector<DrawItem> items_;
