@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 
 #include "engine/Log.h"
@@ -122,8 +123,19 @@ void AnalyticsJournal::OpenLocked() {
             // Whole lines only: the piece before the first newline may be the end of an older one,
             // the piece after the last is the torn write.
             size_t at = from == 0 ? 0 : text.find('\n') + 1;
-            for (size_t next; at < text.size() && (next = text.find('\n', at)) != std::string::npos; at = next + 1)
-                lastSeq = std::max(lastSeq, SeqOf(text.substr(at, std::min<size_t>(next - at, 96))));
+            // The uploader may start at the first line past the acknowledged ones, when the tail
+            // shows that every line before it is acknowledged (seqs rise down the file).
+            std::uint64_t firstSeq = 0;
+            std::optional<size_t> firstUnsent;
+            for (size_t next; at < text.size() && (next = text.find('\n', at)) != std::string::npos; at = next + 1) {
+                const std::uint64_t seq = SeqOf(text.substr(at, std::min<size_t>(next - at, 96)));
+                if (seq == 0) continue;
+                if (firstSeq == 0) firstSeq = seq;
+                if (seq > acked_ && !firstUnsent) firstUnsent = at;
+                lastSeq = std::max(lastSeq, seq);
+            }
+            if (firstSeq > 0 && firstSeq <= acked_)
+                readHint_ = static_cast<std::uint64_t>(from) + (firstUnsent ? *firstUnsent : at);
             if (lastSeq > 0 || from == 0) break;
         }
     }

@@ -263,6 +263,17 @@ TEST_F(UploadTest, TheSequenceGoesOnAfterARestartOfALongJournal) {
         ASSERT_TRUE(again.Append(event));
         EXPECT_EQ(Json::parse(lastLine())["seq"], 2001);
         EXPECT_EQ(again.Unacknowledged(), 2001u);
+        ASSERT_TRUE(again.Acknowledge(1990));
+    }
+    {
+        // What is still to send starts within the tail: exactly the eleven unacknowledged lines.
+        AnalyticsJournal reopened(path, "long");
+        const auto batch = reopened.Pending(100);
+        EXPECT_EQ(batch.count, 11u);
+        EXPECT_EQ(batch.lastSeq, 2001u);
+        EXPECT_EQ(batch.body.rfind("{\"id\"", 0), 0u);
+        EXPECT_NE(batch.body.find("\"seq\":1991,"), std::string::npos);
+        EXPECT_EQ(batch.body.find("\"seq\":1990,"), std::string::npos);
     }
     std::ofstream(path, std::ios::app) << std::string(100 * 1024, '#') << "\n";  // no seq in the whole tail
     AnalyticsJournal third(path, "long");
