@@ -12,6 +12,7 @@
 #include "common/AppUtil.h"
 #include "content/CfgMgr.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "player/Bag.h"
@@ -364,6 +365,22 @@ TEST_F(LevelPlayTest, TheHeartPanelCountsDownToTheHeartsReturnFromTheProfile) {
     const int start = Role::Instance().GetHeartRestoreRemainTime();
     EXPECT_GE(start, 10799);
     EXPECT_EQ(TextAt("HeartPanel/txtTime"), quiz::HeartPanel::FormatRemain(start));
+    {
+        // The countdown sits on the parchment, inside the panel's gold frame (14 wide), not
+        // across its lower edge.
+        auto worldRect = [](const engine::GameObject& go) {
+            const engine::Rect r = go.Rect().LocalRect();
+            return engine::Rect::FromMinMax(go.Rect().LocalToWorld(r.Min()), go.Rect().LocalToWorld(r.Max()));
+        };
+        Seconds(0.5);  // opened
+        const engine::Rect panel = worldRect(*Find("HeartPanel/nodeBg"));
+        for (const char* part : {"HeartPanel/nodeBg/nodeCD/imgTimeBg", "HeartPanel/nodeBg/nodeCD/txtLabel"}) {
+            const engine::Rect r = worldRect(*Find(part));
+            EXPECT_GE(r.Min().y, panel.Min().y + 14) << part;
+            EXPECT_GE(r.Min().x, panel.Min().x + 14) << part;
+            EXPECT_LE(r.Max().x, panel.Max().x - 14) << part;
+        }
+    }
     // A minute passes on the wall clock (the device slept): the next tick shows it.
     AdvanceTime(60);
     Seconds(1.1);
