@@ -4,6 +4,8 @@
 
 #include "GameHarness.h"
 #include "common/AppUtil.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
 #include "player/Bag.h"
 #include "player/Role.h"
 #include "quiz/BattlePanel.h"
@@ -87,6 +89,47 @@ TEST_F(LevelEndTest, LevelFourAsksForARatingAndLevelTenOpensTheGift) {
         if (c.level == 10) {
             EXPECT_EQ(TextAt("EndPanel/txtPgs"), "10/10");
         }
+    }
+}
+
+// The summary's faith counter: the flame and the count stand centred in their pill, laid out for
+// the count it ends on, so counting up never moves the number, whatever the player's faith.
+TEST_F(LevelEndTest, TheFaithCountStandsCentredWithItsFlameAndStillWhileItCounts) {
+    BootSmall();
+    constexpr const char* kPill = "EndPanel/safe/nodeEnd/nodeFaith";
+    for (const int start : {0, 4200, 123456}) {
+        SCOPED_TRACE(start);
+        Bag::Instance().Set(3, start);
+        WinCurrentLevel();
+        const int m = OpenPickAndClaim();
+        const std::string last = std::to_string(start + 100 * m);
+        engine::GameObject* count = Find(std::string(kPill) + "/txtFaith");
+        engine::GameObject* flame = Find(std::string(kPill) + "/imgFailth");
+        engine::GameObject* pill = Find(kPill);
+        ASSERT_TRUE(count && flame && pill);
+        ASSERT_TRUE(WaitUntil([&] { return pill->ActiveInHierarchy(); }, 10));
+        const float x = count->Rect().AnchoredPosition().x, w = count->Rect().Size().x;
+        bool still = true;
+        ASSERT_TRUE(WaitUntil([&] {
+            still = still && count->Rect().AnchoredPosition().x == x && count->Rect().Size().x == w;
+            return TextAt(std::string(kPill) + "/txtFaith") == last;
+        }, 10));
+        EXPECT_TRUE(still) << "the count moved while it counted";
+        auto* text = count->GetComponent<engine::Text>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_GE(w, text->PreferredWidth()) << "the last count fits its box";
+        EXPECT_GE(w, 150.f);
+        // Left of the flame and right of the count's box: the same room (the pill's units).
+        const float pillW = pill->Rect().Size().x;
+        const float flameLeft = flame->Rect().AnchoredPosition().x - flame->Rect().Size().x / 2;
+        const float countRight = x + w / 2;
+        EXPECT_NEAR(flameLeft, pillW - countRight, 1.0f);
+        EXPECT_GE(flameLeft, 0.f);
+        ASSERT_TRUE(WaitUntil([] { return !quiz::PendingLevelReward::Owed(); }, 10));
+        ASSERT_TRUE(InputLive());
+        ASSERT_TRUE(Tap("EndPanel/safe/nodeTop/btnBack"));
+        ASSERT_TRUE(WaitForPanel("MainPanel"));
+        ASSERT_TRUE(InputLive());
     }
 }
 

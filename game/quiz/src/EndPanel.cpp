@@ -401,6 +401,22 @@ void EndPanel::SetProgress(int done) {
     if (txtPgs) txtPgs->SetText(std::to_string(done) + "/10");
 }
 
+void EndPanel::LayOutFaithCounter(int last) {
+    engine::Text* text = txtFaith ? txtFaith->txt() : nullptr;
+    if (!nodeFaith || !imgFailth || !text) return;
+    // Measured on the last count, at least 150 wide and left-aligned: counting up to it never
+    // moves the number, and it ends centred with the flame.
+    const std::string shown = txtFaith->GetText();
+    txtFaith->SetText(last);
+    const float width = std::max(150.f, std::ceil(text->PreferredWidth()));
+    txtFaith->SetText(shown);
+    constexpr float kGap = 16;
+    const float icon = imgFailth->GetSize().x;
+    const float left = std::max(0.f, (nodeFaith->GetSize().x - (icon + kGap + width)) / 2);
+    imgFailth->PosX(left + icon / 2);
+    txtFaith->Size({width, txtFaith->GetSize().y}).PosX(left + icon + kGap + width / 2);
+}
+
 void EndPanel::Summary(int faith) {
     auto* p = param<Params>();
     const bool won = p && p->isSuccess;
@@ -409,6 +425,7 @@ void EndPanel::Summary(int faith) {
     if (nodeFaithFlyItem) nodeFaithFlyItem->Hide();
     const int before = Bag::Instance().Get(static_cast<int>(AppUtil::ItemId::Faith));
     if (txtFaith) txtFaith->SetText(before);
+    LayOutFaithCounter(before + (won ? faith : 0));
     if (won) PendingLevelReward::PayFaith(faith);
     const int p10 = ((lv - 1) % 10 + 10) % 10;
     if (!won) {
@@ -439,6 +456,9 @@ void EndPanel::SummaryWin(int faith, int before) {
         btnNextWin->Hide();
     }
     if (txtQuizPriceWin) txtQuizPriceWin->SetText(AppUtil::QuizPrice);
+    // The flight aims at the flame where it will stand, so before the counter shrinks to grow in.
+    engine::Vec2 target{0, 0};
+    if (imgFailth && nodeFaithFly) target = ui::UIUtil::GetUIRefLocalPos(*imgFailth, *nodeFaithFly);
     if (nodeFaith) nodeFaith->Scale(engine::Vec2{0, 0});
     if (nodePgs) nodePgs->Scale(engine::Vec2{0, 0});
     LockInput("NodeEndAnim");
@@ -448,8 +468,6 @@ void EndPanel::SummaryWin(int faith, int before) {
     auto flight = Sequence();
     auto& rnd = frame::BaseUtil::Random();
     auto uniform = [&rnd](int lo, int hi) { return lo + static_cast<int>(rnd() % static_cast<unsigned>(hi - lo + 1)); };
-    engine::Vec2 target{0, 0};
-    if (imgFailth && nodeFaithFly) target = ui::UIUtil::GetUIRefLocalPos(*imgFailth, *nodeFaithFly);
     for (int i = 0; i < 10 && nodeFaithFlyItem && nodeFaithFly; ++i) {
         auto icon = ui::UIUtil::Clone<ui::UINode>(*nodeFaithFlyItem, *nodeFaithFly);
         if (!icon) continue;

@@ -60,6 +60,8 @@ private:
     void Next(ui::UIButton* pressed);
     void Home(bool applyTag);
     void SetProgress(int done);
+    // Centres the flame and the faith count in their pill for the count shown last.
+    void LayOutFaithCounter(int last);
 
     const cfg::LevelConfig* lvData = nullptr;
     int showInterLv = 5;
