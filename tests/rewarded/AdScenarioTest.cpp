@@ -230,6 +230,7 @@ TEST_F(AdScenarioTest, FreeGemsFromTheReviveOfferPayForTheRevive) {
     EXPECT_TRUE(TipShown("Not enough gems"));
     ASSERT_TRUE(WaitForPanel("AdFreeMoneyPanel"));
     ASSERT_TRUE(InputLive());
+    Shot("revive-free-gems.png");
     TakeOffer();
     EXPECT_EQ(Bag::Instance().Get(2), 70);
     EXPECT_TRUE(PanelOpen("RebirthDiamondPanel")) << "the revive offer waits";

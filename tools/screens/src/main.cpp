@@ -59,6 +59,10 @@ tap BattlePanel/safe/nodeMain/btnTheWay
 wait-panel TheWayPanel 10
 wait 1.5
 shot TheWayPanel
+tap TheWayPanel/safe/sr/lg/item#2
+wait 0.4
+shot TheWayPanel locked tip
+wait 2
 tap TheWayPanel/safe/btnBack
 wait 1
 tap BattlePanel/safe/nodeMain/btnPlay
@@ -256,6 +260,87 @@ shot RankPanel
 quit
 )";
 
+// A later day, with the debug tools: a level from 7 (the x8 card), the tenth level's gift, every
+// station open and one's verse card, the last prayer piece and the finished pictures, the
+// free-gem offer and the desktop's ad card.
+const std::string kGm = "tap GMPanel/tglGM\nwait 0.5\n";
+const std::string kWinNow = R"(tap MainPanel/safe/btnPlay
+wait-panel BattlePanel 10
+wait 3
+tap BattlePanel/safe/btnDebugSuccess
+wait-panel EndPanel 10
+wait 2
+tap EndPanel/btnCollect
+wait 3
+)" + std::string(kCard1) + "wait 2\n";
+const std::string kLaterDay = std::string(R"(wait-panel DailyRewardPanel 60
+wait 2
+tap DailyRewardPanel/nodeBoxs/nodeBox1/btnBox1
+wait-panel DRReceivePanel 10
+wait 3
+tap DRReceivePanel/btnCollect
+wait 4
+)") + kGm + R"(type GMPanel/nodeMain/iptLv 7
+tap GMPanel/nodeMain/btnSetLv
+wait 3
+)" + kWinNow + R"(shot EndPanel x8 card
+)" + kCard1 + "wait 6\n" + kGm + R"(type GMPanel/nodeMain/iptLv 10
+tap GMPanel/nodeMain/btnSetLv
+wait 1
+tap EndPanel/safe/nodeTop/btnBack
+wait-panel MainPanel 10
+wait 3
+)" + kWinNow + kCard1 + R"(wait-panel DRReceivePanel 15
+wait 2.5
+shot DRReceivePanel ten levels
+tap DRReceivePanel/btnCollect
+wait 3
+)" + kGm + R"(type GMPanel/nodeMain/iptPrayId 30
+tap GMPanel/nodeMain/btnSetPrayId
+wait 0.5
+)" + kGm + R"(type GMPanel/nodeMain/iptLv 300
+tap GMPanel/nodeMain/btnSetLv
+wait 1
+tap EndPanel/safe/nodeTop/btnBack
+wait-panel MainPanel 10
+wait 3
+tap MainPanel/safe/btnPlay
+wait-panel BattlePanel 10
+wait 3
+tap BattlePanel/safe/nodeMain/btnTheWay
+wait-panel TheWayPanel 10
+wait 1.5
+shot TheWayPanel all open
+tap TheWayPanel/safe/sr/lg/item#28
+wait-panel TheWaySharePanel 10
+wait 1
+shot TheWaySharePanel
+tap TheWaySharePanel/nodeBg/btnClose
+wait 1
+tap TheWayPanel/safe/btnBack
+wait 1
+tap BattlePanel/safe/nodeMain/btnPray
+wait-panel PrayPanel 10
+wait 2
+shot PrayPanel last piece
+tap PrayPanel/safe/nodeCollect/btnPlay
+wait-panel QuizPanel 10
+wait 2
+answer right
+wait 7
+shot PrayPanel finished
+tap PrayPanel/safe/btnBack
+wait 1
+tap BattlePanel/safe/btnFreeDiamond
+wait-panel AdFreeMoneyPanel 10
+wait 1
+shot AdFreeMoneyPanel gems
+tap AdFreeMoneyPanel/nodeBg/btnAd
+wait 1.5
+shot AdCardPanel
+quit
+)";
+
 struct Shot {
     std::string name, file;
 };
@@ -319,6 +404,7 @@ int main(int argc, char** argv) {
     const Tour tours[] = {
         {"the first day", "2026-04-06 09:00:00", true, kFirstDay.c_str()},
         {"the second day", "2026-04-07 12:00:00", false, kSecondDay.c_str()},
+        {"a later day", "2026-04-08 10:00:00", false, kLaterDay.c_str()},
     };
     std::vector<Shot> shots;
     bool allRan = true;
