@@ -20,6 +20,7 @@
 #include "quiz/BattlePanel.h"
 #include "quiz/HeartPanel.h"
 #include "quiz/QuizPanel.h"
+#include "quiz/RebirthDiamondPanel.h"
 #include "ui/UIMgr.h"
 #include "ui/UIUtil.h"
 
@@ -250,6 +251,47 @@ TEST_F(LevelPlayTest, TheLevelScreenKeepsItsButtonsApartForEveryColumnLength) {
                     << "level " << Role::Instance().CurLv() << " (" << questions << " questions): " << shown[i].first << " overlaps "
                     << shown[j].first << " by " << both.w << " x " << both.h;
             }
+    }
+}
+
+// The gem revive's row of stages, for every length of level in the table and the player on its
+// middle question: inside the panel, clear of its gold frame, and centred on it.
+TEST_F(LevelPlayTest, TheReviveOffersStagesFitTheirPanelForEveryLevelLength) {
+    BootIntoLevel();
+    std::map<int, int> levelOf;  // questions -> the first level with that many
+    for (const auto& row : content::CfgMgr::Tables().TbLevelConfig().DataList()) levelOf.emplace(row.QuizNum, row.Id);
+    ASSERT_GE(levelOf.size(), 3u);
+    for (const auto& [questions, level] : levelOf) {
+        SCOPED_TRACE(std::to_string(questions) + " questions");
+        ui::UIMgr::ClearAll();
+        Frames(2);
+        Role::Instance().SetCurLv(level);
+        auto p = std::make_shared<quiz::RebirthDiamondPanel::Params>();
+        p->curIdx = (questions + 1) / 2;
+        ASSERT_NE(ui::UIMgr::CreatePanel<quiz::RebirthDiamondPanel>(p), nullptr);
+        Seconds(0.5);  // opened
+        const engine::GameObject* bgNode = Find("RebirthDiamondPanel/nodeBg");
+        ASSERT_NE(bgNode, nullptr);
+        const engine::Rect own = bgNode->Rect().LocalRect();  // the panel alone, not its ribbon or close button
+        const engine::Rect panel = engine::Rect::FromMinMax(bgNode->Rect().LocalToWorld(own.Min()), bgNode->Rect().LocalToWorld(own.Max()));
+        engine::GameObject* row = Find("RebirthDiamondPanel/nodeBg/lgStage");
+        ASSERT_NE(row, nullptr);
+        float left = 1e9f, right = -1e9f;
+        int stages = 0;
+        for (const auto& stage : row->Children()) {
+            if (!stage->ActiveSelf()) continue;
+            ++stages;
+            const engine::GameObject* bg = stage->Find("imgBg");
+            ASSERT_NE(bg, nullptr);
+            const engine::Rect r = Covered(*bg);
+            left = std::min(left, r.x);
+            right = std::max(right, r.x + r.w);
+        }
+        EXPECT_EQ(stages, questions);
+        const float frame = 14 * panel.w / 900;  // the gold frame, in the same units
+        EXPECT_GE(left, panel.x + frame) << "the first stage crosses the frame";
+        EXPECT_LE(right, panel.x + panel.w - frame) << "the last stage crosses the frame";
+        EXPECT_NEAR((left + right) / 2, panel.x + panel.w / 2, panel.w / 900) << "the row stands off-centre";
     }
 }
 

@@ -106,7 +106,34 @@ void RebirthDiamondPanel::BuildStages(int n, int c) {
                 box->SetSprite("Battle/box" + std::to_string(std::clamp(Role::Instance().GetCurBoxQuality(), 1, 3)));
         }
     }
-    if (lgStage) ui::UIUtil::RefreshLayoutImmediately(*lgStage);
+    if (lgStage) {
+        ui::UIUtil::RefreshLayoutImmediately(*lgStage);
+        FitStages();
+    }
+}
+
+void RebirthDiamondPanel::FitStages() {
+    // A long level's row (six stages are 850 wide) would reach past the panel's frame at the
+    // authored scale: it shrinks to keep 40 clear of each side. (The row's own box is wider
+    // than any row, so the group always centres it.)
+    engine::GameObject* row = lgStage ? lgStage->gameObject() : nullptr;
+    engine::GameObject* panel = row ? row->Parent() : nullptr;
+    if (!row || !panel) return;
+    float left = 0, right = 0;
+    bool any = false;
+    for (auto& child : row->Children()) {
+        if (!child->ActiveSelf()) continue;
+        const engine::RectTransform& r = child->Rect();
+        const float x = r.AnchoredPosition().x, half = r.Size().x / 2;
+        left = any ? std::min(left, x - half) : x - half;
+        right = any ? std::max(right, x + half) : x + half;
+        any = true;
+    }
+    const float width = right - left, room = panel->Rect().Size().x - 2 * 40;
+    const engine::Vec3 scale = lgStage->GetScale();
+    if (!any || width <= 0 || room <= 0 || width * scale.x <= room) return;
+    const float fit = room / width;
+    lgStage->Scale(engine::Vec3{fit, fit, scale.z});
 }
 
 void RebirthDiamondPanel::Continue() {

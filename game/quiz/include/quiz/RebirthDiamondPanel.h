@@ -29,6 +29,7 @@ public:
 
 private:
     void BuildStages(int n, int c);
+    void FitStages();
     void Continue();
 
     ui::UIButton* btnClose = nullptr;
