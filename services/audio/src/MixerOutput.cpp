@@ -1,7 +1,6 @@
 #include "audio/MixerOutput.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cmath>
 #include <cstring>
@@ -10,38 +9,9 @@
 namespace audio {
 namespace {
 
-// The disk driver writes what it mixes to a file; the stepped mixer keeps its own copy, so the
-// driver's goes nowhere. One millisecond between buffers keeps the driver's thread from spinning
-// while the game waits, and still mixes many times faster than real time.
-#ifdef _WIN32
-constexpr const char* kNowhere = "NUL";
-#else
-constexpr const char* kNowhere = "/dev/null";
-#endif
-constexpr int kBufferFrames = 1024;
-
-bool OpenMixer(const char* driver, std::string& error) {
-    if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = std::string("audio: ") + SDL_GetError();
-        return false;
-    }
-    if (Mix_OpenAudio(MixerOutput::kRate, AUDIO_S16SYS, MixerOutput::kChannels, kBufferFrames) != 0) {
-        error = std::string("mixer: ") + Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    if (!Mix_QuerySpec(&rate, &format, &channels) || rate != MixerOutput::kRate || format != AUDIO_S16SYS ||
-        channels != MixerOutput::kChannels) {
-        error = "mixer: the device would not take 44.1 kHz 16-bit stereo";
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    return true;
-}
+constexpr int kDeviceFrames = 1024;
+// The stepped mixer works through a frame's sound in blocks of this many frames.
+constexpr int kStepFrames = 4096;
 
 void PutLe(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
@@ -49,101 +19,87 @@ void PutLe(std::string& out, std::uint32_t value, int bytes) {
 
 }  // namespace
 
+MixerOutput::Access::Access(MixerOutput& out) : out_(out) {
+    if (out_.kind_ == Kind::Device) SDL_LockAudioDevice(out_.device_);
+}
+
+MixerOutput::Access::~Access() {
+    if (out_.kind_ == Kind::Device) SDL_UnlockAudioDevice(out_.device_);
+}
+
 MixerOutput::~MixerOutput() { Close(); }
 
 MixerOutput::Kind MixerOutput::Open(bool preferDevice, bool capture, std::string& error) {
     Close();
     capture_ = capture;
-    if (preferDevice && !capture && OpenMixer(nullptr, error)) {
-        kind_ = Kind::Device;
-        subsystemStarted_ = true;
-        return kind_;
-    }
-    // The disk driver announces itself on the log at the highest priority; it is expected here.
-    const SDL_LogPriority before = SDL_LogGetPriority(SDL_LOG_CATEGORY_AUDIO);
-    SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_NUM_LOG_PRIORITIES);
-    SDL_setenv("SDL_DISKAUDIOFILE", kNowhere, 1);
-    SDL_setenv("SDL_DISKAUDIODELAY", "1", 1);
-    std::string steppedError;
-    bool opened = OpenMixer("disk", steppedError) || OpenMixer("dummy", steppedError);
-    SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, before);
-    if (!opened) {
-        error = error.empty() ? steppedError : error + "; " + steppedError;
-        return kind_;
-    }
-    // The mixer starts playing as it opens; hold it until the game's clock moves. The mixer does
-    // not say which device it opened; it is the one playing (ids from 2: 1 is SDL's legacy id).
-    device_ = 0;
-    for (SDL_AudioDeviceID id = 2; id < 64 && !device_; ++id)
-        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) device_ = id;
-    if (!device_) {
-        error = "mixer: its output device could not be found";
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return kind_;
-    }
-    SDL_PauseAudioDevice(device_, 1);
     produced_ = 0;
-    target_ = 0;
-    Mix_SetPostMix(&MixerOutput::PostMix, this);
+    captured_.clear();
+    if (preferDevice && !capture) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = std::string("audio: ") + SDL_GetError();
+        } else {
+            SDL_AudioSpec want{};
+            want.freq = kRate;
+            want.format = AUDIO_S16SYS;
+            want.channels = kChannels;
+            want.samples = kDeviceFrames;
+            want.callback = &MixerOutput::DeviceMix;
+            want.userdata = this;
+            SDL_AudioSpec have{};
+            // No changes allowed: SDL converts to what the card takes, the mixer always makes this.
+            device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+            if (device_ != 0) {
+                kind_ = Kind::Device;
+                SDL_PauseAudioDevice(device_, 0);
+                return kind_;
+            }
+            error = std::string("audio: ") + SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
     kind_ = Kind::Stepped;
-    subsystemStarted_ = true;
     return kind_;
 }
 
 void MixerOutput::Close() {
-    if (kind_ == Kind::Stepped) Mix_SetPostMix(nullptr, nullptr);
-    if (kind_ != Kind::None) Mix_CloseAudio();
-    if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    subsystemStarted_ = false;
+    if (kind_ == Kind::Device) {
+        SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        device_ = 0;
+    }
     kind_ = Kind::None;
+    mixer_.HaltAll();
+    mixer_.HaltMusic();
 }
 
-void MixerOutput::PostMix(void* self, std::uint8_t* stream, int len) {
+void MixerOutput::DeviceMix(void* self, std::uint8_t* stream, int len) {
     auto* out = static_cast<MixerOutput*>(self);
     const int frames = len / static_cast<int>(sizeof(std::int16_t) * kChannels);
-    {
-        std::lock_guard<std::mutex> lock(out->mutex_);
-        if (out->capture_) {
-            auto* samples = reinterpret_cast<const std::int16_t*>(stream);
-            out->captured_.insert(out->captured_.end(), samples, samples + frames * kChannels);
-        }
-        out->produced_ += frames;
-        // The mixer holds itself the moment it reaches the clock, so it never runs ahead by more
-        // than this one buffer, however the threads are scheduled (SDL's lock is re-entrant).
-        if (out->produced_.load() >= out->target_.load()) SDL_PauseAudioDevice(out->device_, 1);
-    }
-    out->mixed_.notify_all();
+    out->mixer_.Mix(reinterpret_cast<std::int16_t*>(stream), frames);
+    out->produced_ += frames;
 }
 
 void MixerOutput::AdvanceTo(double seconds) {
     if (kind_ != Kind::Stepped) return;
     const auto target = static_cast<std::int64_t>(std::llround(seconds * kRate));
-    if (produced_.load() >= target) return;
-    target_ = target;
-    // A mix already under way may have read the old target and be about to hold the device;
-    // taking the device's lock waits for it, so the release below always comes after that hold
-    // (else the device stays held short of the target and this wait never ends).
-    SDL_LockAudioDevice(device_);
-    SDL_PauseAudioDevice(device_, 0);
-    SDL_UnlockAudioDevice(device_);
-    std::unique_lock<std::mutex> lock(mutex_);
-    mixed_.wait(lock, [&] { return produced_.load() >= target; });
+    std::vector<std::int16_t> block;
+    while (produced_.load() < target) {
+        const int frames = static_cast<int>(std::min<std::int64_t>(kStepFrames, target - produced_.load()));
+        std::int16_t* into = nullptr;
+        if (capture_) {
+            captured_.resize(captured_.size() + static_cast<std::size_t>(frames) * kChannels);
+            into = captured_.data() + captured_.size() - static_cast<std::size_t>(frames) * kChannels;
+        } else {
+            block.resize(static_cast<std::size_t>(frames) * kChannels);
+            into = block.data();
+        }
+        mixer_.Mix(into, frames);
+        produced_ += frames;
+    }
 }
 
 void MixerOutput::StartCapture() {
-    std::lock_guard<std::mutex> lock(mutex_);
     if (kind_ == Kind::Stepped) capture_ = true;
-}
-
-bool MixerOutput::Capturing() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return capture_;
-}
-
-std::vector<std::int16_t> MixerOutput::Captured() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return captured_;
 }
 
 bool MixerOutput::WriteWav(const std::string& path, std::string& error) const {

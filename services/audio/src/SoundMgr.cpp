@@ -1,13 +1,11 @@
 #include "audio/SoundMgr.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
 
+#include "audio/Mixer.h"
 #include "audio/MixerOutput.h"
 #include "content/CfgMgr.h"
 #include "content/ResMgr.h"
@@ -39,8 +37,8 @@ struct SoundState {
     engine::FrameDriver::HandlerId watchId = 0;
 
     MyAudio bgmAudio;
-    Mix_Music* music = nullptr;
-    std::shared_ptr<const engine::Bytes> musicBytes;  // the stream reads from it while it plays
+    std::shared_ptr<const engine::Bytes> music;  // the music's file, also once it stopped by itself
+    std::string musicPath;
     std::string bgmId;
     int bgmRequest = 0;
     bool bgmPausedByGame = false;
@@ -48,7 +46,7 @@ struct SoundState {
 
     std::vector<std::unique_ptr<MyAudio>> soundAudioList;
     std::map<std::string, bool> soundNoOverlapPlaying;
-    std::map<std::string, Mix_Chunk*> chunks;  // decoded clips by path; nullptr: could not be had
+    std::map<std::string, std::shared_ptr<const audio::Clip>> clips;  // decoded, by path; nullptr: could not be had
     std::set<std::string> reportedClips;
 
     bool appPaused = false;
@@ -62,13 +60,6 @@ struct SoundState {
         }
         for (auto& audio : soundAudioList)
             if (audio->overlapTimer) audio->overlapTimer->Stop();
-        if (output.IsOpen()) {
-            Mix_HaltChannel(-1);
-            Mix_HaltMusic();
-            if (music) Mix_FreeMusic(music);
-            for (auto& [path, chunk] : chunks)
-                if (chunk) Mix_FreeChunk(chunk);
-        }
         output.Close();
     }
 };
@@ -87,7 +78,9 @@ SoundState& State() {
 
 bool MixerOpen() { return State().output.IsOpen(); }
 
-int MixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+audio::MixerOutput::Access Mixer() { return State().output.Use(); }
+
+int MixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * audio::kMaxVolume)); }
 
 float TableVolume(const cfg::Sound& row) { return row.Volume == 0 ? 1.f : row.Volume; }
 
@@ -103,29 +96,49 @@ const cfg::Sound* FindSound(const std::string& id) {
 
 void ApplyMusicVolume() {
     SoundState& s = State();
-    if (MixerOpen()) Mix_VolumeMusic(MixerVolume(s.muted ? 0.f : s.bgmAudio.volume * s.bgmVolume));
+    if (MixerOpen()) Mixer()->SetMusicVolume(MixerVolume(s.muted ? 0.f : s.bgmAudio.volume * s.bgmVolume));
 }
 
 void ApplyChannelVolume(MyAudio& audio, float extra = 1) {
     SoundState& s = State();
     if (MixerOpen() && audio.source >= 0)
-        Mix_Volume(audio.source, MixerVolume(s.muted ? 0.f : audio.volume * s.soundVolume * extra));
+        Mixer()->SetVolume(audio.source, MixerVolume(s.muted ? 0.f : audio.volume * s.soundVolume * extra));
 }
 
 // Once per clip path: a clip that is missing or does not decode is reported the first time only.
-void ReportClip(const std::string& path) {
-    if (State().reportedClips.insert(path).second) engine::Log::Error("sound clip missing or undecodable: " + path);
+void ReportClip(const std::string& path, const std::string& why) {
+    if (State().reportedClips.insert(path).second)
+        engine::Log::Error("sound clip missing or undecodable: " + path + " (" + why + ")");
 }
 
-Mix_Chunk* DecodeChunk(const std::string& path, const std::shared_ptr<const engine::Bytes>& bytes) {
+std::shared_ptr<const audio::Clip> DecodeClip(const std::string& path, const std::shared_ptr<const engine::Bytes>& bytes) {
     SoundState& s = State();
-    auto it = s.chunks.find(path);
-    if (it != s.chunks.end()) return it->second;
-    Mix_Chunk* chunk = nullptr;
-    if (bytes && !bytes->empty())
-        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
-    s.chunks[path] = chunk;
-    return chunk;
+    auto it = s.clips.find(path);
+    if (it != s.clips.end()) return it->second;
+    std::shared_ptr<const audio::Clip> clip;
+    std::string error = "missing";
+    if (bytes) clip = audio::DecodeClip(std::span(*bytes), error);
+    if (!clip) ReportClip(path, error);
+    s.clips[path] = clip;
+    return clip;
+}
+
+// Starts the loaded music from its beginning; false when it does not decode (reported once).
+bool StartMusic() {
+    SoundState& s = State();
+    std::string error;
+    auto stream = audio::MusicStream::Open(s.music, error);
+    if (!stream) {
+        ReportClip(s.musicPath, error);
+        return false;
+    }
+    auto mixer = Mixer();
+    mixer->PlayMusic(std::move(stream));
+    if (s.holding) {
+        mixer->PauseMusic();
+        s.bgmPausedByApp = true;
+    }
+    return true;
 }
 
 void ClearNoOverlap(MyAudio& audio) {
@@ -142,19 +155,16 @@ void StartChannel(MyAudio& audio) {
     audio.started = true;
     if (audio.clip && MixerOpen()) {
         ApplyChannelVolume(audio);
-        Mix_PlayChannel(audio.source, static_cast<Mix_Chunk*>(const_cast<void*>(audio.clip)), audio.loop ? -1 : 0);
+        auto mixer = Mixer();
+        mixer->Play(audio.source, audio.clip, audio.loop);
         if (s.holding) {
-            Mix_Pause(audio.source);
+            mixer->Pause(audio.source);
             audio.pausedByApp = true;
         }
     }
     if (!audio.noOverlapId.empty()) {
         float window = audio.noOverlapTime;
-        if (window <= 0 && audio.clip) {
-            const auto* chunk = static_cast<const Mix_Chunk*>(audio.clip);
-            window = static_cast<float>(chunk->alen) /
-                     static_cast<float>(audio::MixerOutput::kRate * audio::MixerOutput::kChannels * 2);
-        }
+        if (window <= 0 && audio.clip) window = static_cast<float>(audio.clip->Seconds());
         MyAudio* self = &audio;
         audio.overlapTimer = frame::Timer::Create(window, [self] {
             State().soundNoOverlapPlaying.erase(self->noOverlapId);
@@ -167,12 +177,17 @@ void StartChannel(MyAudio& audio) {
 bool ChannelBusy(const MyAudio& audio) {
     // A clip still on its way counts as playing, or every loaded sound would end before it starts.
     if (audio.inLoadRes || audio.paused) return true;
-    return audio.started && audio.clip && MixerOpen() && Mix_Playing(audio.source) != 0;
+    return audio.started && audio.clip && MixerOpen() && Mixer()->Playing(audio.source);
 }
 
 // The end-watcher of every channel, run once a frame after the frame's updates.
 void WatchChannels() {
     SoundState& s = State();
+    // Music that met damaged data stops; it is said once, as for a clip.
+    if (s.music && MixerOpen()) {
+        const std::string error = Mixer()->MusicError();
+        if (!error.empty()) ReportClip(s.musicPath, error);
+    }
     for (size_t i = 0; i < s.soundAudioList.size(); ++i) {
         MyAudio& audio = *s.soundAudioList[i];
         if (!audio.checkFinishedCo || audio.idle || ChannelBusy(audio)) continue;
@@ -193,15 +208,14 @@ void OnClipArrived(MyAudio* audio, const std::string& path, std::shared_ptr<cons
         SoundMgr::StopSound(audio);
         return;
     }
-    Mix_Chunk* chunk = MixerOpen() ? DecodeChunk(path, bytes) : nullptr;
-    if (MixerOpen() && !chunk) {
-        ReportClip(path);
+    std::shared_ptr<const audio::Clip> clip = MixerOpen() ? DecodeClip(path, bytes) : nullptr;
+    if (MixerOpen() && !clip) {
         auto callback = std::move(audio->callback);
         SoundMgr::StopSound(audio);
         if (callback) callback();
         return;
     }
-    audio->clip = chunk;
+    audio->clip = std::move(clip);
     if (audio->paused) return;  // started by ResumeSound
     StartChannel(*audio);
 }
@@ -211,21 +225,22 @@ void HoldForApplication(bool hold) {
     if (hold == s.holding) return;
     s.holding = hold;
     if (!MixerOpen()) return;
+    auto mixer = Mixer();
     for (auto& audio : s.soundAudioList) {
         if (hold && !audio->idle && audio->started && !audio->paused && !audio->pausedByApp) {
-            Mix_Pause(audio->source);
+            mixer->Pause(audio->source);
             audio->pausedByApp = true;
         } else if (!hold && audio->pausedByApp) {
             audio->pausedByApp = false;
-            if (!audio->paused) Mix_Resume(audio->source);
+            if (!audio->paused) mixer->Resume(audio->source);
         }
     }
-    if (hold && s.music && Mix_PlayingMusic() && !Mix_PausedMusic()) {
-        Mix_PauseMusic();
+    if (hold && s.music && mixer->MusicPlaying() && !mixer->MusicPaused()) {
+        mixer->PauseMusic();
         s.bgmPausedByApp = true;
     } else if (!hold && s.bgmPausedByApp) {
         s.bgmPausedByApp = false;
-        if (!s.bgmPausedByGame) Mix_ResumeMusic();
+        if (!s.bgmPausedByGame) mixer->ResumeMusic();
     }
 }
 
@@ -239,7 +254,7 @@ void OnApplicationPause(const frame::BaseUtil::ApplicationPauseData& data) {
     if (s.music && !s.bgmPausedByGame && !SoundMgr::IsBgmPlaying()) {
         frame::Timer::Create(0.1f, [] {
             SoundState& st = State();
-            if (st.music && MixerOpen() && !Mix_PlayingMusic()) Mix_PlayMusic(st.music, -1);
+            if (st.music && MixerOpen() && !Mixer()->MusicPlaying() && Mixer()->MusicError().empty()) StartMusic();
         });
     }
 }
@@ -309,7 +324,7 @@ void SoundMgr::Initialize() {
         engine::Log::Info("audio: the mixed output is kept for " + s.audioOutPath);
     }
     if (s.output.IsOpen()) {
-        Mix_AllocateChannels(0);
+        Mixer()->AllocateChannels(0);
         ApplyMusicVolume();
     }
 
@@ -355,24 +370,23 @@ void SoundMgr::PlayBgm(const std::string& id) {
                 st.bgmId = id;  // muted: the game's music is still this one
                 return;
             }
-            Mix_Music* next = bytes && !bytes->empty()
-                                  ? Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1)
-                                  : nullptr;
+            std::string error = "missing";
+            auto next = bytes ? audio::MusicStream::Open(bytes, error) : nullptr;
             if (!next) {
-                ReportClip(path);
+                ReportClip(path, error);
                 return;
             }
-            Mix_HaltMusic();
-            if (st.music) Mix_FreeMusic(st.music);
-            st.music = next;
-            st.musicBytes = std::move(bytes);
+            st.music = std::move(bytes);
+            st.musicPath = path;
             st.bgmId = id;
             st.bgmPausedByGame = false;
+            st.bgmPausedByApp = false;
             ApplyMusicVolume();
-            // Ogg loop tags (LOOPSTART/LOOPLENGTH) are followed by the mixer when it loops.
-            Mix_PlayMusic(st.music, -1);
+            // Ogg loop tags (LOOPSTART/LOOPLENGTH) are followed when it loops.
+            auto mixer = Mixer();
+            mixer->PlayMusic(std::move(next));
             if (st.holding) {
-                Mix_PauseMusic();
+                mixer->PauseMusic();
                 st.bgmPausedByApp = true;
             }
         },
@@ -382,23 +396,21 @@ void SoundMgr::PlayBgm(const std::string& id) {
 void SoundMgr::PauseBgm() {
     SoundState& s = State();
     s.bgmPausedByGame = true;
-    if (MixerOpen() && s.music) Mix_PauseMusic();
+    if (MixerOpen() && s.music) Mixer()->PauseMusic();
 }
 
 void SoundMgr::ResumeBgm() {
     SoundState& s = State();
     s.bgmPausedByGame = false;
-    if (MixerOpen() && s.music && !s.holding) Mix_ResumeMusic();
+    if (MixerOpen() && s.music && !s.holding) Mixer()->ResumeMusic();
 }
 
 void SoundMgr::StopBgm() {
     SoundState& s = State();
     ++s.bgmRequest;
     if (!MixerOpen()) return;
-    Mix_HaltMusic();
-    if (s.music) Mix_FreeMusic(s.music);
-    s.music = nullptr;
-    s.musicBytes.reset();
+    Mixer()->HaltMusic();
+    s.music.reset();
     s.bgmId.clear();
     s.bgmPausedByGame = s.bgmPausedByApp = false;
 }
@@ -424,7 +436,7 @@ MyAudio* SoundMgr::PlaySound(const std::string& id, std::function<void()> callba
         s.soundAudioList.push_back(std::make_unique<MyAudio>());
         audio = s.soundAudioList.back().get();
         audio->source = static_cast<int>(s.soundAudioList.size()) - 1;
-        if (MixerOpen()) Mix_AllocateChannels(static_cast<int>(s.soundAudioList.size()));
+        if (MixerOpen()) Mixer()->AllocateChannels(static_cast<int>(s.soundAudioList.size()));
     }
     audio->idle = false;
     audio->paused = false;
@@ -463,7 +475,7 @@ void SoundMgr::StopSound(MyAudio* audio) {
     audio->paused = audio->pausedByApp = false;
     audio->inLoadRes = audio->stopInLoad = false;
     audio->idle = true;
-    if (MixerOpen() && audio->source >= 0) Mix_HaltChannel(audio->source);
+    if (MixerOpen() && audio->source >= 0) Mixer()->Halt(audio->source);
     audio->clip = nullptr;
     audio->started = false;
     audio->checkFinishedCo = false;
@@ -474,7 +486,7 @@ void SoundMgr::StopSound(MyAudio* audio) {
 void SoundMgr::PauseSound(MyAudio* audio) {
     if (!audio || audio->idle || audio->paused) return;
     audio->paused = true;
-    if (MixerOpen() && audio->started && !audio->pausedByApp) Mix_Pause(audio->source);
+    if (MixerOpen() && audio->started && !audio->pausedByApp) Mixer()->Pause(audio->source);
     if (audio->overlapTimer) audio->overlapTimer->Pause();
 }
 
@@ -482,7 +494,7 @@ void SoundMgr::ResumeSound(MyAudio* audio) {
     if (!audio || audio->idle || !audio->paused) return;
     audio->paused = false;
     if (audio->started) {
-        if (MixerOpen() && !audio->pausedByApp) Mix_Resume(audio->source);
+        if (MixerOpen() && !audio->pausedByApp) Mixer()->Resume(audio->source);
     } else if (!audio->inLoadRes) {
         StartChannel(*audio);  // the clip arrived while paused
     }
@@ -556,7 +568,9 @@ bool SoundMgr::HasAudioDevice() { return State().output.GetKind() == audio::Mixe
 
 bool SoundMgr::IsBgmPlaying() {
     SoundState& s = State();
-    return MixerOpen() && s.music && Mix_PlayingMusic() && !Mix_PausedMusic();
+    if (!MixerOpen() || !s.music) return false;
+    auto mixer = Mixer();
+    return mixer->MusicPlaying() && !mixer->MusicPaused();
 }
 
 const std::string& SoundMgr::CurrentBgmId() { return State().bgmId; }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/Context.h"
@@ -44,10 +45,8 @@ TEST(MixerOutputTest, TheSteppedMixerFollowsTheClock) {
     EXPECT_EQ(out.MixedFrames(), 0);
     for (double t : {0.01, 0.5, 0.5, 2.0, 2.25}) {
         out.AdvanceTo(t);
-        const auto target = static_cast<std::int64_t>(t * audio::MixerOutput::kRate);
-        EXPECT_GE(out.MixedFrames(), target) << t;
-        // It stops within one mixer buffer of the clock, never running ahead on its own.
-        EXPECT_LE(out.MixedFrames(), target + 1024) << t;
+        // Exactly up to the clock, never running ahead on its own.
+        EXPECT_EQ(out.MixedFrames(), std::llround(t * audio::MixerOutput::kRate)) << t;
     }
     const std::int64_t held = out.MixedFrames();
     SDL_Delay(50);

@@ -1,9 +1,7 @@
 // Listens to the committed sounds the way the game plays them: every id the game passes must have a
-// row in the sound table whose file SDL_mixer decodes, short effects must be short, nothing may clip
+// row in the sound table whose file the game's decoder takes, short effects must be short, nothing may clip
 // or be silent, effects must stand above the music, the music must loop without a seam, and each
 // file must still be what the synthesiser renders for its id.
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/Mixer.h"
 #include "synth/Measure.h"
 #include "synth/Sounds.h"
 
@@ -23,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRate = 44100;
+constexpr int kRate = audio::kMixRate;
 constexpr const char* kMusicId = "bgm1";
 // Every sound id the game passes to the sound manager.
 const char* const kGameSounds[] = {"CommonButton", "PopPanel", "answershow", "quizright",   "quizwrong",
@@ -113,22 +112,10 @@ std::map<std::string, SoundRow> ReadSoundTable(std::string& error) {
 class SoundAssets : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-        ASSERT_EQ(Mix_OpenAudio(kRate, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
-        int rate = 0, channels = 0;
-        Uint16 format = 0;
-        ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
-        // Decoded chunks come in the device format; measuring needs them unconverted.
-        ASSERT_EQ(rate, kRate);
-        ASSERT_EQ(format, AUDIO_S16SYS);
-        ASSERT_EQ(channels, 1);
         tableError_ = new std::string;
         table_ = new std::map<std::string, SoundRow>(ReadSoundTable(*tableError_));
     }
     static void TearDownTestSuite() {
-        Mix_CloseAudio();
-        SDL_Quit();
         delete table_;
         delete tableError_;
     }
@@ -139,17 +126,22 @@ protected:
     }
     static fs::path PathOf(const SoundRow& row) { return SourceDir() / "Assets/App/Res/Sound" / row.res; }
 
-    // Decodes a file through SDL_mixer, as the game loads an effect.
+    static std::shared_ptr<const std::vector<std::uint8_t>> Bytes(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::make_shared<const std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                                 std::istreambuf_iterator<char>());
+    }
+    // Decodes a file as the game loads an effect; one side of it (the sounds are mono, spread to
+    // both sides). Empty, with the reason in decodeError_, when it does not decode.
     static std::vector<float> Decode(const fs::path& path) {
         std::vector<float> out;
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path.string().c_str(), "rb"), 1);
-        if (!chunk) return out;
-        const auto* s = reinterpret_cast<const Sint16*>(chunk->abuf);
-        out.reserve(chunk->alen / 2);
-        for (Uint32 i = 0; i < chunk->alen / 2; ++i) out.push_back(s[i] / 32768.0f);
-        Mix_FreeChunk(chunk);
+        const auto clip = audio::DecodeClip(std::span(*Bytes(path)), decodeError_);
+        if (!clip) return out;
+        out.reserve(static_cast<size_t>(clip->Frames()));
+        for (size_t i = 0; i < clip->samples.size(); i += audio::kMixChannels) out.push_back(clip->samples[i] / 32768.0f);
         return out;
     }
+    static inline std::string decodeError_;
 
     static std::map<std::string, SoundRow>* table_;
     static std::string* tableError_;
@@ -183,7 +175,7 @@ TEST_F(SoundAssets, EffectsAreShortCleanAndAudible) {
         const SoundRow* row = Row(id);
         ASSERT_NE(row, nullptr);
         const auto s = Decode(PathOf(*row));
-        ASSERT_FALSE(s.empty()) << Mix_GetError();
+        ASSERT_FALSE(s.empty()) << decodeError_;
         const auto l = synth::Measure(s, kRate);
         EXPECT_LE(l.seconds, 1.5);
         EXPECT_GE(l.seconds, 0.02);
@@ -204,13 +196,13 @@ TEST_F(SoundAssets, MusicLoopsSeamlesslyForAMinuteBelowTheEffects) {
     ASSERT_NE(music, nullptr);
     const fs::path path = PathOf(*music);
     // The game streams it on the music channel.
-    Mix_Music* stream = Mix_LoadMUS(path.string().c_str());
-    ASSERT_NE(stream, nullptr) << Mix_GetError();
-    EXPECT_GE(Mix_MusicDuration(stream), 60.0);
-    Mix_FreeMusic(stream);
+    std::string error;
+    const auto stream = audio::MusicStream::Open(Bytes(path), error);
+    ASSERT_NE(stream, nullptr) << error;
+    EXPECT_GE(stream->Seconds(), 60.0);
 
     const auto s = Decode(path);
-    ASSERT_FALSE(s.empty()) << Mix_GetError();
+    ASSERT_FALSE(s.empty()) << decodeError_;
     const auto l = synth::Measure(s, kRate);
     EXPECT_GE(l.seconds, 60.0);
     EXPECT_LE(synth::ToDb(l.peak), -1.0);
@@ -242,7 +234,7 @@ TEST_P(SoundIsCurrent, CommittedFileMatchesAFreshRender) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->res, GetParam() + ".ogg") << "the synthesiser names each file after its id";
     const auto decoded = Decode(PathOf(*row));
-    ASSERT_FALSE(decoded.empty()) << Mix_GetError();
+    ASSERT_FALSE(decoded.empty()) << decodeError_;
     const auto& catalogue = synth::Catalogue();
     const auto def = std::find_if(catalogue.begin(), catalogue.end(), [&](const auto& d) { return d.id == GetParam(); });
     ASSERT_NE(def, catalogue.end()) << "the synthesiser has no sound of this id";

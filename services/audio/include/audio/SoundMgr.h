@@ -22,6 +22,9 @@
 namespace frame {
 class Timer;
 }
+namespace audio {
+struct Clip;
+}
 
 class SoundMgr {
 public:
@@ -48,7 +51,7 @@ public:
         bool autoFree = false;
         bool loop = false;
         std::string id;
-        const void* clip = nullptr;  // the decoded clip once it arrived
+        std::shared_ptr<const audio::Clip> clip;  // the decoded clip once it arrived
         float noOverlapTime = 0;
         bool started = false;        // handed to the mixer (it may have ended since)
         bool pausedByApp = false;
