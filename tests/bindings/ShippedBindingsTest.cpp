@@ -13,6 +13,9 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/prefab/Prefab.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Material.h"
+#include "engine/ui/Text.h"
 #include "frame/BaseUtil.h"
 #include "frame/GameManager.h"
 #include "ui/BindingCheck.h"
@@ -78,6 +81,36 @@ TEST(ShippedLayouts, EveryLayoutUnderThePanelFolderLoadsAndBinds) {
         for (const auto& line : log.Lines())
             EXPECT_NE(line.level, engine::LogLevel::Error) << path << ": " << line.text;
     }
+}
+
+// Every title on a panel's ribbon reads as the house's panel title: white over the Night outline
+// (a gold-dark outline made white titles read gold on the blue ribbon).
+TEST(ShippedLayouts, EveryRibbonTitleHasTheNightOutline) {
+    Shipped shipped;
+    const engine::Color night = *engine::Color::FromHtml("#0E1F3D");
+    int titles = 0;
+    for (const auto& path : PanelLayouts()) {
+        engine::LogCapture quiet;
+        engine::GameObject* go = engine::Context::Current().Get<engine::PrefabLoader>().Instantiate(path, ui::UIMgr::UIRoot());
+        if (!go) continue;  // the load is the test above's
+        std::vector<engine::Image*> images;
+        go->GetComponentsInChildren(images, true);
+        for (const engine::Image* ribbon : images) {
+            const std::string& sprite = ribbon->SpritePath();
+            if (sprite.find("imgPanelTitle") == std::string::npos && sprite.find("imgAdFreeTitle") == std::string::npos) continue;
+            std::vector<engine::Text*> texts;
+            ribbon->gameObject().GetComponentsInChildren(texts, true);
+            for (const engine::Text* t : texts) {
+                ++titles;
+                const std::string where = path + ": " + t->gameObject().Name();
+                EXPECT_EQ(t->Preset(), engine::MaterialPreset::Outline) << where;
+                EXPECT_EQ(t->effectColor, night) << where;
+                EXPECT_EQ(t->EffectiveColor(), engine::Color::White()) << where;
+            }
+        }
+        engine::Context::Current().Get<engine::World>().DestroyImmediate(*go);
+    }
+    EXPECT_GT(titles, 10) << "the ribbons' titles were not found";
 }
 
 class ShippedScreens : public ::testing::TestWithParam<ui::BindingCheck::Entry> {};
