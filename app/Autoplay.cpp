@@ -14,10 +14,13 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Text.h"
 #include "frame/BaseUtil.h"
+#include "engine/platform/SettingsStore.h"
+#include "meta/DailyRewardPanel.h"
 #include "meta/MainPanel.h"
 #include "player/Bag.h"
 #include "player/Role.h"
 #include "quiz/EndPanel.h"
+#include "quiz/PendingLevelReward.h"
 #include "quiz/QuizOpeners.h"
 #include "ui/UIMgr.h"
 #include "ui/UIScript.h"
@@ -168,6 +171,8 @@ void Autoplay::OnFrameEnd() {
         return;
     }
 
+    const bool loading = ui::UIMgr::GetPanelByName("FirstLoadingPanel") || ui::UIMgr::GetPanelByName("CommonLoadingPanel");
+    if (!loading) ReportState(signature);
     WatchLevels();
     if (finished_) return;
     if ((thinkIn_ -= dt) > 0) return;
@@ -245,6 +250,36 @@ void Autoplay::WatchLevels() {
                  Fixed(l.maxFrameMs, 2).c_str(), Fixed(l.maxWallMs, 1).c_str(), Fixed(l.residentMb).c_str(), Fixed(l.textureMb).c_str(), Fixed(l.heapMb).c_str());
     std::fflush(out_);
     if (static_cast<int>(levels_.size()) >= options_.levels) Finish();
+}
+
+void Autoplay::ReportState(const std::string& panels) {
+    // What the records hold now, read the way the game reads them. Records are written when
+    // they change, so a frame's end is a whole save unless the saving itself is wrong.
+    using Pending = quiz::PendingLevelReward;
+    const Bag& bag = Bag::Instance();
+    const Role& role = Role::Instance();
+    const meta::DailyRewardPanel::Gift gift = meta::DailyRewardPanel::PendingGift();
+    std::string giftDay = engine::SettingsStore::GetString(meta::DailyRewardPanel::kShowDateKey);
+    if (giftDay.empty()) giftDay = "-";
+    std::string shown = panels;
+    std::replace(shown.begin(), shown.end(), ' ', ',');
+    if (!shown.empty() && shown.back() == ',') shown.pop_back();
+    auto& clock = engine::Context::Current().GetClock();
+    const std::string state = "lv=" + std::to_string(role.CurLv()) + " coins=" + std::to_string(bag.Get(kGold)) +
+                              " gems=" + std::to_string(bag.Get(kGems)) + " faith=" + std::to_string(bag.Get(kFaith)) +
+                              " owed=" + std::to_string(bag.Get(Pending::kLevel)) + "/" + std::to_string(bag.Get(Pending::kGold)) +
+                              "/" + std::to_string(bag.Get(Pending::kFaith)) + "/" + std::to_string(bag.Get(Pending::kGift)) +
+                              " pray=" + std::to_string(role.PrayId()) + " giftday=" + giftDay + " giftowed=" +
+                              std::to_string(gift.id) + "x" + std::to_string(gift.num) + " panels=" + (shown.empty() ? "-" : shown);
+    const std::string key = clock.LocalDateKey() + " " + state;
+    if (key == lastState_) return;
+    lastState_ = key;
+    const std::tm t = clock.LocalNow();
+    char now[64];
+    std::snprintf(now, sizeof now, "%04d-%02d-%02dT%02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
+                  t.tm_min, t.tm_sec);
+    std::fprintf(out_, "autoplay: state now=%s %s\n", now, state.c_str());
+    std::fflush(out_);
 }
 
 void Autoplay::Think() {
@@ -436,8 +471,11 @@ void Autoplay::MaybeNextDay() {
     levelsSinceDay_ = 0;
     // Tomorrow, at a slightly different hour.
     const auto span = std::chrono::hours(24) + std::chrono::minutes(Pick(-90, 90));
-    if (engine::Context::Current().GetClock().JumpForward(std::chrono::duration_cast<std::chrono::seconds>(span)))
+    if (engine::Context::Current().GetClock().JumpForward(std::chrono::duration_cast<std::chrono::seconds>(span))) {
         wantsHome_ = true;
+        // The new day is told before anything is saved under it.
+        ReportState(signature_);
+    }
 }
 
 bool Autoplay::OnEnd() {

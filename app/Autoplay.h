@@ -6,7 +6,8 @@
 // the entry, takes the daily gift, plays prayer pieces, opens The Way and settings now and then,
 // and moves the clock across days. One line per level; it ends with 0 when N levels are done,
 // or 1 with the reason when nothing changed on screen for 30 s of game time or an error was
-// logged.
+// logged. A state line ("autoplay: state ...") tells what the records hold whenever it changes,
+// so a run killed at any moment can be checked against the last one it printed.
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -74,6 +75,7 @@ private:
     void Fail(const std::string& reason);
     void Finish();
     void WatchLevels();
+    void ReportState(const std::string& panels);
     void Think();
 
     bool Chance(double p);
@@ -115,6 +117,7 @@ private:
 
     // The panel set on screen and how long it has stayed the same.
     std::string signature_;
+    std::string lastState_;  // the state line last printed, without the time of day
     double sameFor_ = 0;
     double sinceLevel_ = 0;                   // game time since the last level ended
     std::vector<std::string> recentScreens_;  // the last panel sets, for a report when stuck

@@ -53,6 +53,11 @@ long long SecondsToMidnight() {
 
 }  // namespace
 
+DailyRewardPanel::Gift DailyRewardPanel::PendingGift() {
+    if (!HasPending()) return {};
+    return {Store::GetInt(kPendingIdKey, 1), Store::GetInt(kPendingNumKey, 0)};
+}
+
 bool DailyRewardPanel::HasPending() { return Store::GetInt(kPendingNumKey, 0) > 0; }
 
 bool DailyRewardPanel::ReopenPending(std::function<void()> next) {

@@ -29,7 +29,11 @@ public:
     void OnDestroy() override;
     std::function<void()> OnMaskClick() override;
 
-    // A picked gift not yet credited.
+    // A picked gift not yet credited: its item and amount (0 and 0 when there is none).
+    struct Gift {
+        int id = 0, num = 0;
+    };
+    static Gift PendingGift();
     static bool HasPending();
     // Opens the reward dialog for the pending gift; `next` runs when it closes. False (nothing
     // opened) when there is none or the dialog could not open.
