@@ -3,6 +3,7 @@
 // once, settings persist, rank and rating hand off as they should.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -217,6 +218,72 @@ TEST_F(MainScreenTest, AGameClosedOnTheGiftDialogPaysThePickedGiftOnceAtTheNextS
     Seconds(1);
     EXPECT_FALSE(PanelOpen("DRReceivePanel"));
     EXPECT_EQ(Bag::Instance().Get(id), before + amount);
+}
+
+// The game killed right after a write of the daily gift: the data folder is copied the moment
+// the bag is written, which is what a kill there leaves on disk, and the game starts again on the
+// copy. Whatever it then offers is taken; over the day exactly one gift is paid, and no later start
+// that day offers another.
+TEST_F(MainScreenTest, AGameKilledRightAfterAWriteOfTheDailyGiftPaysOneGiftThatDay) {
+    namespace fs = std::filesystem;
+    struct Point {
+        const char* name;
+        bool atPick;  // the first bag write of the pick; else the first of the payment
+    };
+    const std::string base = DataDir().string();
+    int n = 0;
+    for (const Point point : {Point{"the pick", true}, Point{"the payment", false}}) {
+        SCOPED_TRACE(point.name);
+        const fs::path home = base + "-" + std::to_string(++n), killed = home.string() + "-killed";
+        UseDataDir(home);
+        Install();
+        StartAt(kDayTwo);
+        ASSERT_TRUE(WaitForPanel("DailyRewardPanel"));
+        ASSERT_TRUE(InputLive());
+        // The day-two gift of this bag is coins (its gems are above the gem gift's limit).
+        const int coins = Bag::Instance().Get(1), gems = Bag::Instance().Get(2);
+        bool armed = false, copied = false;
+        Bag::Instance().eventCenter.AddListener<Bag::BagChangeData>(
+            frame::EventCallback<Bag::BagChangeData>::Keyed(this, [&](const Bag::BagChangeData&) {
+                if (!armed || copied) return;
+                fs::copy(DataDir(), killed, fs::copy_options::recursive);
+                copied = true;
+            }));
+        armed = point.atPick;
+        ASSERT_TRUE(Tap("DailyRewardPanel/nodeBoxs/nodeBox1/btnBox1"));
+        ASSERT_TRUE(WaitForPanel("DRReceivePanel"));
+        ASSERT_TRUE(InputLive());
+        armed = true;
+        ASSERT_TRUE(Tap("DRReceivePanel/btnCollect"));
+        ASSERT_TRUE(WaitForNoPanel("DRReceivePanel"));
+        Seconds(2);
+        ASSERT_TRUE(copied);
+
+        UseDataDir(killed);
+        StartAt(kDayTwo);
+        Seconds(1);
+        if (PanelOpen("DailyRewardPanel")) PickBox(2);  // the claim never reached the disk
+        if (PanelOpen("DRReceivePanel")) {
+            ASSERT_TRUE(InputLive());
+            ASSERT_TRUE(Tap("DRReceivePanel/btnCollect"));
+            ASSERT_TRUE(WaitForNoPanel("DRReceivePanel"));
+            Seconds(2);
+        }
+        const int paid = Bag::Instance().Get(1) - coins;
+        EXPECT_TRUE(paid == 60 || paid == 80 || paid == 100) << "coins paid over the day: " << paid;
+        EXPECT_EQ(Bag::Instance().Get(2), gems);
+        EXPECT_EQ(Store::GetString("DailyRewardShowDate"), "20260311");
+        StartAt(kDayTwo);
+        Seconds(1);
+        EXPECT_FALSE(PanelOpen("DailyRewardPanel"));
+        EXPECT_FALSE(PanelOpen("DRReceivePanel"));
+        EXPECT_EQ(Bag::Instance().Get(1) - coins, paid);
+    }
+    Boot(Small(kDayThree));  // off the copies before they go
+    for (int i = 1; i <= n; ++i) {
+        fs::remove_all(base + "-" + std::to_string(i));
+        fs::remove_all(base + "-" + std::to_string(i) + "-killed");
+    }
 }
 
 TEST_F(MainScreenTest, AGiftPanelLeftOpenAcrossMidnightRecordsNothingUntilAPick) {

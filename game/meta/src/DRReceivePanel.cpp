@@ -93,11 +93,11 @@ void DRReceivePanel::Collect() {
 
     common::CurrencyBarSubC* bar = type == 1 ? goldBar : diamondBar;
     const int itemId = type == 1 ? 1 : 2;
-    std::function<void()> credited = own ? own->creditedCb : nullptr;
-    auto pay = [bar, itemId, count, credited] {
-        if (bar) bar->ShowAddAnim(count, true);
-        else Bag::Instance().Change(itemId, count);
-        if (credited) credited();
+    std::function<void()> payOwn = own ? own->payCb : nullptr;
+    auto pay = [bar, itemId, count, payOwn] {
+        if (payOwn) payOwn();
+        if (bar) bar->ShowAddAnim(count, !payOwn);
+        else if (!payOwn) Bag::Instance().Change(itemId, count);
     };
     common::FlyItemParams fly;
     fly.speed = 2500;
@@ -111,10 +111,10 @@ void DRReceivePanel::Collect() {
     fly.fromUI = nodeGold;
     auto alive = AliveToken();
     // The bars die with the dialog: a first arrival after the close credits the bag directly.
-    fly.firstArriveCb = [this, alive, pay, itemId, count, credited] {
+    fly.firstArriveCb = [this, alive, pay, itemId, count, payOwn] {
         if (!alive.expired() && IsOpen()) return pay();
-        Bag::Instance().Change(itemId, count);
-        if (credited) credited();
+        if (payOwn) payOwn();
+        else Bag::Instance().Change(itemId, count);
     };
     fly.endCb = [this, alive] {
         if (!alive.expired() && IsOpen()) Close();

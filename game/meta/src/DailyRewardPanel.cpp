@@ -10,6 +10,7 @@
 #include "frame/BaseUtil.h"
 #include "meta/DRReceivePanel.h"
 #include "meta/MainPanel.h"
+#include "player/Bag.h"
 #include "ui/BindingCheck.h"
 #include "ui/UIMgr.h"
 #include "ui/UIUtil.h"
@@ -19,11 +20,6 @@ namespace {
 
 using Store = engine::SettingsStore;
 
-void ClearPending() {
-    Store::DeleteKey(DailyRewardPanel::kPendingIdKey);
-    Store::DeleteKey(DailyRewardPanel::kPendingNumKey);
-}
-
 void ShowMain() {
     if (auto* main = ui::UIMgr::GetPanel<MainPanel>()) main->Show();
 }
@@ -31,14 +27,14 @@ void HideMain() {
     if (auto* main = ui::UIMgr::GetPanel<MainPanel>()) main->Hide();
 }
 
-// The dialog that pays a daily gift; it clears the pending reward the moment the bag is credited.
+// The dialog that pays a daily gift: the payment and the clearing of what is owed are one write.
 ui::UIPanel* OpenReward(int id, int num, std::function<void()> closed) {
     auto rp = std::make_shared<DRReceivePanel::Params>();
     rp->rewardType = id;
     rp->GoldNum = num;
     rp->noMaskAnim = true;
     rp->tdaName = DailyRewardPanel::kTdaName;
-    rp->creditedCb = [] { ClearPending(); };
+    rp->payCb = [] { DailyRewardPanel::PayPending(); };
     rp->closeCb = [closed = std::move(closed)](ui::UIPanel*) {
         if (closed) closed();
     };
@@ -55,15 +51,27 @@ long long SecondsToMidnight() {
 
 DailyRewardPanel::Gift DailyRewardPanel::PendingGift() {
     if (!HasPending()) return {};
-    return {Store::GetInt(kPendingIdKey, 1), Store::GetInt(kPendingNumKey, 0)};
+    const Bag& bag = Bag::Instance();
+    return {bag.Get(kOwedItem), bag.Get(kOwedNum)};
 }
 
-bool DailyRewardPanel::HasPending() { return Store::GetInt(kPendingNumKey, 0) > 0; }
+bool DailyRewardPanel::HasPending() { return Bag::Instance().Get(kOwedNum) > 0; }
+
+void DailyRewardPanel::PayPending() {
+    Bag& bag = Bag::Instance();
+    const int item = bag.Get(kOwedItem), num = bag.Get(kOwedNum);
+    if (num <= 0) return;
+    bag.Change({{item == 1 ? 1 : 2, num}, {kOwedItem, -item}, {kOwedNum, -num}, {kOwedDay, -bag.Get(kOwedDay)}});
+}
 
 bool DailyRewardPanel::ReopenPending(std::function<void()> next) {
     if (!HasPending()) return false;
-    const int id = Store::GetInt(kPendingIdKey, 1);
-    const int num = Store::GetInt(kPendingNumKey, 0);
+    const Gift gift = PendingGift();
+    const int id = gift.id, num = gift.num;
+    // A game killed between the pick's two writes has the gift but not its day: the day is
+    // claimed before the gift can be paid, or a paid gift would be offered again that day.
+    const std::string day = std::to_string(Bag::Instance().Get(kOwedDay));
+    if (day.size() == 8 && Store::GetString(kShowDateKey) < day) Store::SetString(kShowDateKey, day);
     HideMain();
     if (!OpenReward(id, num, [next = std::move(next)] {
             ShowMain();
@@ -157,11 +165,14 @@ void DailyRewardPanel::PickBox(int i) {
     picked_ = true;
     const common::AppUtil::BoxReward reward = common::AppUtil::GetBoxReward();
     const int num = reward.counts.at(static_cast<size_t>(i - 1));
-    // The reward is stored with the claim, so a game closed on the dialog pays it at the next
-    // start; the pending entry goes when the bar credits it.
-    Store::SetInt(kPendingIdKey, reward.id);
-    Store::SetInt(kPendingNumKey, num);
-    Store::SetString(kShowDateKey, MainPanel::Today());
+    // The reward and its day go into the bag in one write before the day is marked claimed, so a
+    // game killed at any point pays this gift once: at the next start when it was not yet paid.
+    Bag& bag = Bag::Instance();
+    const std::string today = MainPanel::Today();
+    bag.Change({{kOwedItem, reward.id - bag.Get(kOwedItem)},
+                {kOwedNum, num - bag.Get(kOwedNum)},
+                {kOwedDay, std::stoi(today) - bag.Get(kOwedDay)}});
+    Store::SetString(kShowDateKey, today);
     HideMain();
     Hide();
     if (!OpenReward(reward.id, num, [this, alive = AliveToken()] {

@@ -17,9 +17,10 @@ namespace meta {
 
 class DRReceivePanel : public ui::UIPanel {
 public:
-    // The daily gift adds a hook that runs right after the bar has credited the bag.
+    // The daily gift pays itself (the amount and the clearing of what it owes in one bag write);
+    // the bar then only shows the amount arriving.
     struct Params : common::DRReceivePanelParams {
-        std::function<void()> creditedCb;
+        std::function<void()> payCb;
     };
     static constexpr float kOpenTime = 1.25f;
 

@@ -1,8 +1,9 @@
 #pragma once
 // The once-a-day gift: three closed boxes, one of which the player picks; the pick opens the
-// reward dialog with that box's amount. The claim and the picked reward are stored together at
-// the pick, and the reward stays pending until its bar has credited it, so closing the game on
-// the dialog loses nothing: the next main-screen chain reopens the dialog.
+// reward dialog with that box's amount. The picked reward and its day are kept in the bag itself
+// (under ids no item uses) until it is paid, and the payment moves it into its item in the same
+// bag write, so the gift is paid exactly once however the game dies: closed on the dialog, the
+// next main-screen chain reopens it; killed after the payment, nothing is owed any more.
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,8 +19,10 @@ class DailyRewardPanel : public ui::UIPanel {
 public:
     using Params = ui::UIPanel::BaseParams;
     static constexpr const char* kShowDateKey = "DailyRewardShowDate";
-    static constexpr const char* kPendingIdKey = "DailyRewardPendingId";
-    static constexpr const char* kPendingNumKey = "DailyRewardPendingNum";
+    // Bag ids of the gift picked and not yet paid: its item, amount and day (yyyyMMdd).
+    static constexpr int kOwedItem = 120;
+    static constexpr int kOwedNum = 121;
+    static constexpr int kOwedDay = 122;
     static constexpr const char* kTdaName = "每日奖励多倍领取";
     static constexpr float kHandDelay = 3;
 
@@ -36,8 +39,11 @@ public:
     static Gift PendingGift();
     static bool HasPending();
     // Opens the reward dialog for the pending gift; `next` runs when it closes. False (nothing
-    // opened) when there is none or the dialog could not open.
+    // opened) when there is none or the dialog could not open. Either way the gift's day counts
+    // as claimed from now on.
     static bool ReopenPending(std::function<void()> next);
+    // Pays the pending gift into its item and clears it, in one bag write.
+    static void PayPending();
 
     int AnimBoxIdx() const { return animBoxIdx; }
     // Seconds the countdown still counts to the next local midnight.
