@@ -270,7 +270,7 @@ void Autoplay::ReportState(const std::string& panels) {
                               " owed=" + std::to_string(bag.Get(Pending::kLevel)) + "/" + std::to_string(bag.Get(Pending::kGold)) +
                               "/" + std::to_string(bag.Get(Pending::kFaith)) + "/" + std::to_string(bag.Get(Pending::kGift)) +
                               " pray=" + std::to_string(role.PrayId()) + " giftday=" + giftDay + " giftowed=" +
-                              std::to_string(gift.id) + "x" + std::to_string(gift.num) + " panels=" + (shown.empty() ? "-" : shown);
+                              std::to_string(gift.id) + "x" + std::to_string(gift.num) + "@" + std::to_string(gift.day) + " panels=" + (shown.empty() ? "-" : shown);
     const std::string key = clock.LocalDateKey() + " " + state;
     if (key == lastState_) return;
     lastState_ = key;

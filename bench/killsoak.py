@@ -40,7 +40,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 STATE = re.compile(r"^autoplay: state now=(\S+) lv=(\d+) coins=(\d+) gems=(\d+) faith=(\d+) owed=(\d+)/(\d+)/(\d+)/(\d+) "
-                   r"pray=(\d+) giftday=(\S+) giftowed=(\d+)x(\d+) panels=(\S+)$")
+                   r"pray=(\d+) giftday=(\S+) giftowed=(\d+)x(\d+)@(\d+) panels=(\S+)$")
 COINS, GEMS, FAITH = 1, 2, 3
 # What one frame can spend: a level's entry in coins, a revive in gems (a hint costs less).
 SPEND = {COINS: 100, GEMS: 60, FAITH: 0}
@@ -59,8 +59,8 @@ class State:
         self.owed_lv, self.owed_gold, self.owed_faith, self.owed_gift = map(int, g[5:9])
         self.pray = int(g[9])
         self.giftday = g[10]
-        self.gift_id, self.gift_num = int(g[11]), int(g[12])
-        self.panels = set(g[13].split(","))
+        self.gift_id, self.gift_num, self.gift_day = int(g[11]), int(g[12]), g[13]
+        self.panels = set(g[14].split(","))
         self.line = m.group(0)
 
     def day(self):
@@ -133,6 +133,8 @@ class Soak:
         self.results = {k: [0, 0] for k in INVARIANTS}  # checks, failures
         self.faults = []
         self.claims = collections.Counter()  # day -> daily gifts claimed
+        self.claim_lines = {}  # day -> the state that showed its first claim
+        self.recent = collections.deque(maxlen=4)  # the states before the one being checked
         self.last = None  # the last state seen
         self.figures = collections.Counter()
 
@@ -153,16 +155,20 @@ class Soak:
             prev = self.last
             if prev is not None:
                 self.compare(prev, s, where if across_kill else None)
+                self.recent.append(prev)
             across_kill = False
             self.last = s
 
     def compare(self, a, b, kill):
         """b follows a: in the same run (kill None) or at the start after a kill."""
-        # A claim: a gift becomes owed.
+        # A claim: a gift becomes owed, under the day it was picked.
         if b.gift_num > 0 and a.gift_num == 0:
-            self.claims[b.day()] += 1
-            self.check("gift", self.claims[b.day()] <= 1, f"the daily gift of {b.day()} claimed a second time"
-                       f"{' after ' + kill if kill else ''}: {b.line}")
+            day = b.gift_day
+            self.claims[day] += 1
+            self.claim_lines.setdefault(day, f"{b.line}{' (' + kill + ')' if kill else ''}")
+            self.check("gift", self.claims[day] <= 1, f"the daily gift of {day} claimed a second time"
+                       f"{' after ' + kill if kill else ''}:\n      first: {self.claim_lines[day]}\n      before: "
+                       + "\n      before: ".join(s.line for s in self.recent) + f"\n      now: {b.line}")
         if a.giftday != "-":
             self.check("gift", b.giftday != "-" and b.giftday >= a.giftday,
                        f"the gift's day went back {a.giftday} -> {b.giftday}{' after ' + kill if kill else ''}")

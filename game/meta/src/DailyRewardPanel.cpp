@@ -52,7 +52,7 @@ long long SecondsToMidnight() {
 DailyRewardPanel::Gift DailyRewardPanel::PendingGift() {
     if (!HasPending()) return {};
     const Bag& bag = Bag::Instance();
-    return {bag.Get(kOwedItem), bag.Get(kOwedNum)};
+    return {bag.Get(kOwedItem), bag.Get(kOwedNum), bag.Get(kOwedDay)};
 }
 
 bool DailyRewardPanel::HasPending() { return Bag::Instance().Get(kOwedNum) > 0; }
@@ -70,7 +70,7 @@ bool DailyRewardPanel::ReopenPending(std::function<void()> next) {
     const int id = gift.id, num = gift.num;
     // A game killed between the pick's two writes has the gift but not its day: the day is
     // claimed before the gift can be paid, or a paid gift would be offered again that day.
-    const std::string day = std::to_string(Bag::Instance().Get(kOwedDay));
+    const std::string day = std::to_string(gift.day);
     if (day.size() == 8 && Store::GetString(kShowDateKey) < day) Store::SetString(kShowDateKey, day);
     HideMain();
     if (!OpenReward(id, num, [next = std::move(next)] {

@@ -32,9 +32,10 @@ public:
     void OnDestroy() override;
     std::function<void()> OnMaskClick() override;
 
-    // A picked gift not yet credited: its item and amount (0 and 0 when there is none).
+    // A picked gift not yet paid: its item, amount and the day it was picked (all 0 when there
+    // is none).
     struct Gift {
-        int id = 0, num = 0;
+        int id = 0, num = 0, day = 0;
     };
     static Gift PendingGift();
     static bool HasPending();
