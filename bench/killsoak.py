@@ -16,7 +16,8 @@ killed run printed:
              more than one frame can spend (an entry, a revive); and where nothing on screen can
              earn them they do not rise either (a reward paid twice)
     gift     the daily gift is claimed at most once a day, and its day never goes back
-    prayer   the prayer progress never goes back, and moves by at most one piece
+    prayer   the prayer progress never goes back, and moves by at most one piece; each piece's ten
+             gems are paid once, and a piece is not counted passed unpaid
 
     cmake --preset release && cmake --build --preset release -j 4
     bench/killsoak.py [--kills 300] [--levels 6] [--seed 1] [--preset release]
@@ -135,6 +136,7 @@ class Soak:
         self.claims = collections.Counter()  # day -> daily gifts claimed
         self.claim_lines = {}  # day -> the state that showed its first claim
         self.recent = collections.deque(maxlen=4)  # the states before the one being checked
+        self.pieces_paid = collections.Counter()  # prayer piece -> its ten gems paid
         self.last = None  # the last state seen
         self.figures = collections.Counter()
 
@@ -169,6 +171,14 @@ class Soak:
             self.check("gift", self.claims[day] <= 1, f"the daily gift of {day} claimed a second time"
                        f"{' after ' + kill if kill else ''}:\n      first: {self.claim_lines[day]}\n      before: "
                        + "\n      before: ".join(s.line for s in self.recent) + f"\n      now: {b.line}")
+        # A prayer piece pays ten gems as it is passed (nothing else pays ten there).
+        if "PrayPanel" in a.panels and b.bag[GEMS] - a.bag[GEMS] == 10:
+            self.pieces_paid[a.pray] += 1
+            self.check("prayer", self.pieces_paid[a.pray] <= 1,
+                       f"prayer piece {a.pray} paid a second time{' after ' + kill if kill else ''}\n      {a.line}\n      {b.line}")
+        if b.pray == a.pray + 1:
+            self.check("prayer", self.pieces_paid[a.pray] >= 1,
+                       f"prayer piece {a.pray} counted passed but never paid{' after ' + kill if kill else ''}\n      {a.line}\n      {b.line}")
         if a.giftday != "-":
             self.check("gift", b.giftday != "-" and b.giftday >= a.giftday,
                        f"the gift's day went back {a.giftday} -> {b.giftday}{' after ' + kill if kill else ''}")

@@ -15,6 +15,7 @@
 #include "GameHarness.h"
 #include "common/AppUtil.h"
 #include "common/Openers.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/GameObject.h"
 #include "meta/PrayPanel.h"
@@ -303,6 +304,60 @@ TEST_F(PrayTest, TheFifthPiecePaysItsFaithOnceAndCompletesThePicture) {
     Restart();
     EXPECT_EQ(Bag::Instance().Get(kFaith), faith + 1000) << "a second start pays nothing more";
     EXPECT_EQ(Role::Instance().PrayId(), 6);
+}
+
+// The game killed right after each record write of a fifth piece's pass: the data folder is
+// copied the moment the write is on disk, which is what a kill there leaves, and the game starts
+// again on the copy. A piece not counted is played again; either way its ten gems and the
+// picture's faith are paid exactly once.
+TEST_F(PrayTest, AGameKilledAfterAnyWriteOfAPassPaysThePieceOnceAndKeepsIt) {
+    namespace fs = std::filesystem;
+    const std::string base = DataDir().string();
+    int writes = 0;  // record writes of the pass, counted in the first round
+    for (int k = 1; k == 1 || k <= writes; ++k) {
+        SCOPED_TRACE("killed after write " + std::to_string(k));
+        const fs::path home = base + "-" + std::to_string(k), killed = home.string() + "-killed";
+        UseDataDir(home);
+        BootAt(20, 5);
+        OpenFromMain();
+        const int faith = Bag::Instance().Get(kFaith), gems = Bag::Instance().Get(kGems);
+        int n = 0;
+        engine::platform::SetAfterAtomicWriteForTests([&](const std::string&) {
+            if (++n == k) fs::copy(DataDir(), killed, fs::copy_options::recursive);
+        });
+        PlayPiece(true);
+        ASSERT_TRUE(WaitForNoPanel("QuizPanel"));
+        ASSERT_TRUE(InputLive());
+        engine::platform::SetAfterAtomicWriteForTests(nullptr);
+        ASSERT_EQ(Role::Instance().PrayId(), 6);
+        if (k == 1) writes = n;
+        ASSERT_TRUE(fs::exists(killed)) << n << " writes";
+
+        UseDataDir(killed);
+        Restart();
+        ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
+        ui::UIMgr::ClearAll();
+        Frames(2);
+        if (Role::Instance().PrayId() == 5) {  // the pass never reached the disk: played again
+            OpenFromMain();
+            PlayPiece(true);
+            ASSERT_TRUE(WaitForNoPanel("QuizPanel"));
+            ASSERT_TRUE(InputLive());
+        }
+        EXPECT_EQ(Role::Instance().PrayId(), 6);
+        EXPECT_EQ(Bag::Instance().Get(kGems), gems + 10);
+        EXPECT_EQ(Bag::Instance().Get(kFaith), faith + 1000);
+        Restart();
+        EXPECT_EQ(Role::Instance().PrayId(), 6);
+        EXPECT_EQ(Bag::Instance().Get(kGems), gems + 10) << "a second start pays nothing more";
+        EXPECT_EQ(Bag::Instance().Get(kFaith), faith + 1000);
+    }
+    EXPECT_GE(writes, 2) << "the pass writes the bag and the profile";
+    Boot(Small("2026-03-10 10:00:00"));  // off the copies before they go
+    for (int k = 1; k <= std::max(writes, 1); ++k) {
+        fs::remove_all(base + "-" + std::to_string(k));
+        fs::remove_all(base + "-" + std::to_string(k) + "-killed");
+    }
 }
 
 TEST_F(PrayTest, TheLastPieceEndsOnTheFinishedCollectionWithNothingLeftToPlay) {

@@ -17,6 +17,7 @@ namespace {
 struct FileFaults {
     std::optional<size_t> writeLimit;
     std::optional<int> readErrno;
+    std::function<void(const std::string&)> afterAtomicWrite;
 };
 
 std::optional<int> ReadFailure() {
@@ -137,6 +138,10 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
         ::fsync(dir);
         ::close(dir);
     }
+    if (Context::HasCurrent()) {
+        if (FileFaults* faults = Context::Current().Find<FileFaults>(); faults && faults->afterAtomicWrite)
+            faults->afterAtomicWrite(path);
+    }
     return true;
 }
 
@@ -201,6 +206,10 @@ void SetReadFailureForTests(std::optional<int> errnum) {
 
 void SetWriteLimitForTests(std::optional<size_t> bytes) {
     Context::Current().Get<FileFaults>().writeLimit = bytes;
+}
+
+void SetAfterAtomicWriteForTests(std::function<void(const std::string& path)> hook) {
+    Context::Current().Get<FileFaults>().afterAtomicWrite = std::move(hook);
 }
 
 }  // namespace engine::platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "analytics/LogMgr.h"
 #include "common/AppUtil.h"
@@ -195,6 +196,7 @@ void PrayPanel::OnPlay() {
     qp->id = p;
     qp->queIdx = g.posInGroup;
     qp->boxImgIdx = g.posInGroup == kGroup ? 3 : 0;
+    qp->payCb = [p] { PayPiece(p); };
     qp->successCb = [this, alive = AliveToken()](int) {
         if (!alive.expired() && IsOpen()) OnPiecePassed();
     };
@@ -203,6 +205,15 @@ void PrayPanel::OnPlay() {
     };
     Hide();
     if (!ui::UIMgr::CreatePanel<quiz::QuizPanel>(qp)) Show();
+}
+
+void PrayPanel::PayPiece(int id) {
+    Bag& bag = Bag::Instance();
+    const int paid = bag.Get(Role::kPrayPaidBagId);
+    if (paid == id) return;
+    std::vector<Bag::ItemData> change{{static_cast<int>(AppUtil::ItemId::Diamond), 10}, {Role::kPrayPaidBagId, id - paid}};
+    if (ProgressOf(id).posInGroup == kGroup) change.push_back({static_cast<int>(AppUtil::ItemId::Faith), kGroupFaith});
+    bag.Change(change);
 }
 
 void PrayPanel::OnPieceFailed() {
@@ -215,9 +226,10 @@ void PrayPanel::OnPiecePassed() {
     const int passed = role.PrayId();
     LogMgr::PrayPass(passed);
     Show();
-    // Saved before the animation: a game closed now keeps the piece.
+    // Paid (when the gems' flight has not paid it) and saved before the animation: a game closed
+    // now keeps the piece and its reward.
+    PayPiece(passed);
     role.SetPrayId(passed + 1);
-    if (ProgressOf(passed).posInGroup == kGroup) Bag::Instance().Change(static_cast<int>(AppUtil::ItemId::Faith), kGroupFaith);
     LockInput(kPassLock);
     PlayPass(passed);
 }

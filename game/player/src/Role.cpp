@@ -44,6 +44,14 @@ Role::Role() : DataBase("Role") {
     heartRestoreTimer = frame::Timer::Create(
         1, [this] { OnHeartRestoreTick(); }, true, -1, 0, 1, false);
     if (HaveHeart()) heartRestoreTimer->Pause();
+    // A prayer piece paid but not yet counted (the game stopped between the two records) counts
+    // now; only over a profile that was read, since one that cannot be read is not written.
+    if (LoadOutcome() == frame::DataSaver::ReadOutcome::Read) {
+        if (const int paid = Bag::Instance().Get(kPrayPaidBagId); paid > 0 && paid == PrayId()) {
+            engine::Log::Info("prayer piece " + std::to_string(paid) + " was paid before the game stopped: it counts as passed");
+            SetPrayId(paid + 1);
+        }
+    }
     AutoReduceOptionLevel();
 }
 

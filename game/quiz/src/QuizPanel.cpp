@@ -344,9 +344,16 @@ void QuizPanel::Answer(int i) {
             }
             fly.fromPos = {0, 0};
             auto bar = diamondBar ? diamondBar->Ref() : common::BarRef();
-            fly.firstArriveCb = [bar] {
-                if (auto* b = bar.Get()) b->ShowAddAnim(10, true);
-                else Bag::Instance().Change(2, 10);
+            auto* own = param<Params>();
+            fly.firstArriveCb = [bar, pay = own ? own->payCb : nullptr] {
+                auto* b = bar.Get();
+                if (pay) {
+                    if (b) b->PauseListen();
+                    pay();
+                    if (b) b->ResumeListen();
+                }
+                if (b) b->ShowAddAnim(10, !pay);
+                else if (!pay) Bag::Instance().Change(2, 10);
             };
             fly.endCb = [this, alive = AliveToken()] {
                 if (alive.expired() || !IsOpen()) return;

@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file reads and crash-safe replacement of small files (player records).
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,5 +36,9 @@ void SetReadFailureForTests(std::optional<int> errnum);
 // Test hook: every atomic write fails with "No space left on device" once it has written this
 // many bytes of the temporary file (nullopt: no limit). Kept in the current context.
 void SetWriteLimitForTests(std::optional<size_t> bytes);
+
+// Test hook: called with the path after each atomic write is on disk, where a process killed
+// right after that write would stop (null: nothing). Kept in the current context.
+void SetAfterAtomicWriteForTests(std::function<void(const std::string& path)> hook);
 
 }  // namespace engine::platform

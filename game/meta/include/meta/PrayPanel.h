@@ -29,6 +29,9 @@ public:
         int pictures = 0;    // completed pictures, 0..6
     };
     static Progress ProgressOf(int prayId);
+    // Pays piece `id`'s reward (ten gems, and the picture's faith on its fifth piece) with the
+    // mark that it was paid, in one bag write; nothing when it was paid already.
+    static void PayPiece(int id);
     // A progress item's state: 1 locked, 2 playable, 3 passed.
     static int ItemState(int item, int prayId, int curLv);
 

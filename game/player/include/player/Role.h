@@ -26,6 +26,10 @@ class Role : public frame::DataBase<std::string, frame::RecordValue> {
     void SetCurLvWinStreak(int value);
     int PrayId() const;
     void SetPrayId(int value);
+    // Bag id of the last prayer piece whose reward was paid: the reward and this mark are one bag
+    // write, so a piece paid but not yet counted (the game killed between the two records) is
+    // counted at the next start instead of being played and paid again.
+    static constexpr int kPrayPaidBagId = 130;
     OptionLevel CurOptionLevel() const;
     void SetCurOptionLevel(OptionLevel value);
 

@@ -19,6 +19,9 @@ struct QuizPanelParams : ui::UIPanel::BaseParams {
     std::function<void()> rebirthCb;                      // each applied revive; may be null
     std::function<void()> wrongOptionCb;                  // each wrong answer; may be null
     int boxImgIdx = 0;   // box quality on a level's last question, else 0
+    // A prayer piece's reward, paid by the opener (with the mark of its pass, in one write) when
+    // the gems arrive; the bar then only shows them arriving. Null: the bar credits them.
+    std::function<void()> payCb;
 };
 
 }  // namespace common
