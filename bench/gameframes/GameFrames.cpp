@@ -12,7 +12,15 @@
 // Times are this thread's CPU time (a record's durable write waits for the disk; that wait is
 // shown apart as wall time). Frames that open or close a panel are reported apart.
 //
-//   lamplight-gameframes [--rounds N]      GAMEFRAMES_TRACE=1 lists every frame over 1 ms
+// With --first-shows W, only the first shows of level 1's first question, the result, main and
+// level screens at W x (W * 16 / 9), paced at 60 frames a second as in a window: each one's
+// longest frame, CPU and wall.
+//
+// --plain turns the renderer's shortcuts off (every batch drawn as built, rasterised on the frame):
+// the figures to compare with.
+//
+//   lamplight-gameframes [--rounds N] [--first-shows W] [--plain]
+//   GAMEFRAMES_TRACE=1 lists every frame over 1 ms
 #include <SDL.h>
 
 #include <algorithm>
@@ -22,7 +30,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameHarness.h"
@@ -33,6 +43,7 @@
 #include "engine/ui/UIRuntime.h"
 #include "engine/platform/SettingsStore.h"
 #include "player/Role.h"
+#include "common/Openers.h"
 #include "quiz/BattlePanel.h"
 #include "quiz/QuizOpeners.h"
 #include "quiz/QuizPanel.h"
@@ -58,6 +69,7 @@ double CpuMs() {
 struct FrameTimes {
     double update = 0, layout = 0, draw = 0, submit = 0;  // CPU ms
     double wall = 0;                                        // update + layout, wall-clock ms
+    bool drew = false;  // left undrawn: unchanged, or waiting for its rasters
     bool opening = false;  // a panel opened or closed in this frame (its layout instantiated)
 };
 
@@ -74,21 +86,81 @@ struct Figures {
 
 class Bench : public harness::GameTest {
 public:
+    bool plain = false;
     void TestBody() override {}
 
-    void Start() {
+    void Start(int width, int height) {
         BootOptions options;  // 540 x 960, the game's reference size
+        options.width = width, options.height = height;
         Boot(options);
-        if (!WaitForNoPanel("FirstLoadingPanel") || !WaitForPanel("QuizPanel")) Fail("the first start did not reach level 1");
-        InputLive();
         auto& frame = Ctx().Frame();
         frame.SetDrawPolicy(engine::FrameDriver::DrawPolicy::EveryFrame);  // headless draws only looked-at frames
+        Ctx().Get<engine::UIRuntime>().Renderer().SetShortcuts(!plain);
         frame.Add(engine::FramePhase::Async, [this] { t_[0] = Clock::now(); c_[0] = CpuMs(); }, INT_MIN);
         frame.Add(engine::FramePhase::LateUpdate, [this] { t_[1] = Clock::now(); c_[1] = CpuMs(); }, INT_MAX);
         frame.Add(engine::FramePhase::Layout, [this] { t_[2] = Clock::now(); c_[2] = CpuMs(); }, INT_MIN);
         frame.Add(engine::FramePhase::Layout, [this] { t_[3] = Clock::now(); c_[3] = CpuMs(); }, INT_MAX);
         frame.Add(engine::FramePhase::Draw, [this] { t_[4] = Clock::now(); c_[4] = CpuMs(); }, INT_MIN);
         frame.Add(engine::FramePhase::Draw, [this] { t_[5] = Clock::now(); c_[5] = CpuMs(); }, INT_MAX);
+    }
+
+    // The longest frame (update, layout and draw; CPU and wall) while `done` is not yet true and
+    // a second after: a screen's first show, whose pictures have never been rasterised.
+    struct Longest {
+        double cpu = 0, wall = 0;
+        double update = 0, layout = 0, draw = 0;  // of the longest by CPU
+    };
+    Longest FirstShow(const std::function<bool()>& done) {
+        Longest l;
+        // Paced as a window is, 60 frames a second: rasters made off the frame arrive in real time.
+        auto one = [&] {
+            const auto start = Clock::now();
+            t_[4] = t_[5] = {};
+            Frames(1);
+            std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+            const double draw = t_[4] == Clock::time_point{} ? 0 : c_[5] - c_[4];
+            const double drawWall = t_[4] == Clock::time_point{} ? 0 : Ms(t_[4], t_[5]);
+            const double cpu = c_[1] - c_[0] + c_[3] - c_[2] + draw;
+            if (cpu > l.cpu) l.cpu = cpu, l.update = c_[1] - c_[0], l.layout = c_[3] - c_[2], l.draw = draw;
+            l.wall = std::max(l.wall, Ms(t_[0], t_[1]) + Ms(t_[2], t_[3]) + drawWall);
+        };
+        for (int i = 0; i < 20 * 60 && !done(); ++i) one();
+        if (!done()) Fail("a first show did not come");
+        for (int i = 0; i < 60; ++i) one();
+        return l;
+    }
+    void FirstShows(int width, int height) {
+        // The program's first picture (the loading screen) waits for its rasters: there is no
+        // picture before it to keep showing.
+        int n = 0;
+        const Longest first = FirstShow([&n] { return ++n > 1; });
+        const Longest quiz = FirstShow([this] { return !PanelOpen("FirstLoadingPanel") && PanelOpen("QuizPanel"); });
+        InputLive();
+        ui::UIMgr::GetPanel<quiz::BattlePanel>()->WinLevel();
+        const Longest result = FirstShow([this] { return PanelOpen("EndPanel"); });
+        ui::UIMgr::ClearAll();
+        Need(common::opener::MainPanel.Open(), "no main screen");
+        const Longest main = FirstShow([this] { return PanelOpen("MainPanel"); });
+        ui::UIMgr::ClearAll();
+        engine::SettingsStore::SetInt("EnterPrayGuide", 1);
+        Role::Instance().SetCurLv(7);
+        Frames(2);
+        common::AppUtil::EnterBattle();
+        const Longest level = FirstShow([this] { return PanelOpen("BattlePanel"); });
+        std::printf("first shows at %dx%d, the longest frame, ms: CPU (update + layout + draw) / the longest by wall\n", width, height);
+        auto row = [](const char* what, const Longest& l) {
+            std::printf("  %-40s %7.2f (%.2f + %.2f + %.2f) / %7.2f\n", what, l.cpu, l.update, l.layout, l.draw, l.wall);
+        };
+        row("the first picture and a second after", first);
+        row("level 1's first question (after loading)", quiz);
+        row("result screen", result);
+        row("main screen", main);
+        row("level screen (level 7)", level);
+    }
+
+    void ReachLevel1() {
+        if (!WaitForNoPanel("FirstLoadingPanel") || !WaitForPanel("QuizPanel")) Fail("the first start did not reach level 1");
+        InputLive();
     }
 
     // One frame, timed; recorded while a window is open.
@@ -100,7 +172,8 @@ public:
         f.opening = OpenPanels() != before;
         f.update = c_[1] - c_[0];
         f.layout = c_[3] - c_[2];
-        f.draw = t_[4] == Clock::time_point{} ? 0 : c_[5] - c_[4];
+        f.drew = t_[4] != Clock::time_point{};
+        f.draw = f.drew ? c_[5] - c_[4] : 0;
         f.wall = Ms(t_[0], t_[1]) + Ms(t_[2], t_[3]);
         auto& runtime = Ctx().Get<engine::UIRuntime>();
         const double s0 = CpuMs();
@@ -212,7 +285,7 @@ void Report(const char* name, std::vector<FrameTimes>& frames, double updateAim,
         lay.Add(f.layout);
         ul.Add(f.update + f.layout);
         wall.Add(f.wall);
-        draw.Add(f.draw);
+        if (f.drew) draw.Add(f.draw);
         sub.Add(f.submit);
     }
     std::printf("%s: %zu frames, %zu of them opening or closing a panel\n", name, frames.size(), opening.values.size());
@@ -225,6 +298,7 @@ void Report(const char* name, std::vector<FrameTimes>& frames, double updateAim,
     row("update + layout", ul);
     row("draw submission", sub);
     row("draw (software, 540x960)", draw);
+    std::printf("  %zu frames drawn\n", draw.values.size());
     row("opening: update + layout", opening);
     row("update + layout, wall ms", wall);
     std::printf("  aim (frames that open no panel): update + layout <= %.1f ms", updateAim);
@@ -236,12 +310,23 @@ void Report(const char* name, std::vector<FrameTimes>& frames, double updateAim,
 
 int main(int argc, char** argv) {
     int rounds = 5;
+    int firstShows = 0;  // a size: only the first shows, at width x (width * 16 / 9)
+    bool plain = false;  // the renderer's shortcuts off: every batch drawn as built, rasterised on the frame
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
+        if (std::strcmp(argv[i], "--first-shows") == 0 && i + 1 < argc) firstShows = std::atoi(argv[++i]);
+        if (std::strcmp(argv[i], "--plain") == 0) plain = true;
     }
     if (!std::getenv("GAMEFRAMES_TRACE")) engine::Log::SetEnabled(false);
     Bench bench;
-    bench.Start();
+    bench.plain = plain;
+    if (firstShows > 0) {
+        bench.Start(firstShows, firstShows * 16 / 9);
+        bench.FirstShows(firstShows, firstShows * 16 / 9);
+        return 0;
+    }
+    bench.Start(540, 960);
+    bench.ReachLevel1();
     std::vector<FrameTimes> quiz, result;
     for (int r = 0; r < rounds; ++r) {
         bench.QuizWindow(5 + r, quiz);

@@ -804,3 +804,71 @@ TEST(Render, ShortcutsLeaveThePixelsOfPlainDrawing) {
         }
     }
 }
+
+// A window's frame does not rasterise: a picture never rasterised goes to the worker and the frame
+// is not ready (the window keeps its last picture) until the raster has come; a picture that has a
+// raster of another size draws from it at once while its own is made.
+TEST(Render, AWindowFrameLeavesRasterisingToTheWorkerAndNeverDrawsHalfAPicture) {
+    Headless h;
+    SDL_Renderer* r = h.display->Renderer();
+    auto& clock = h.ctx.GetClock();
+    h.Box("Backdrop", {0, 0, 1, 1}, {0, 0}, {1080, 1920});
+    auto& img = h.Box("Picture", {1, 1, 1, 1}, {0, 0}, {800, 400});
+    img.SetSprite(HalfRed(64, 32));
+    auto prepare = [&](int frames) {
+        for (int i = 0; i < frames; ++i) clock.BeginFrame(1.0 / 60);
+        h.renderer.Collect(h.world, r);
+        h.renderer.Build();
+        return h.renderer.PrepareTextures(r);
+    };
+    auto untilReady = [&](int frames) {
+        for (int i = 0; i < 2000; ++i) {
+            if (prepare(frames)) return true;
+            SDL_Delay(1);
+        }
+        return false;
+    };
+    auto submit = [&] {
+        h.display->Clear(0, 0, 0);
+        h.renderer.Submit(r);
+        SDL_RenderFlush(r);
+    };
+    EXPECT_FALSE(prepare(1)) << "a picture with no raster: the frame waits";
+    EXPECT_EQ(h.renderer.CachedTextures(), 0u) << "nothing rasterised on the frame";
+    ASSERT_TRUE(untilReady(1));
+    submit();
+    EXPECT_EQ(h.renderer.LastStats().missingTextures, 0);
+    EXPECT_EQ(h.At(100, 900).r, 255);  // the picture's red half
+    EXPECT_EQ(h.At(300, 900).b, 255);  // its clear half over the blue backdrop
+    const size_t rasters = h.renderer.CachedTextures();
+
+    // Drawn frames apart at another size (not an animation): ready at once, from the raster in hand.
+    img.gameObject().Rect().SetSizeDelta({400, 200});
+    EXPECT_TRUE(prepare(2));
+    submit();
+    EXPECT_EQ(h.renderer.LastStats().missingTextures, 0);
+    EXPECT_EQ(h.At(50, 950).r, 255);
+    EXPECT_EQ(h.At(150, 950).b, 255);
+    for (int i = 0; i < 2000 && h.renderer.CachedTextures() == rasters; ++i) {
+        prepare(2);
+        SDL_Delay(1);
+    }
+    EXPECT_GT(h.renderer.CachedTextures(), rasters) << "its own raster came from the worker";
+
+    // A new picture beside it: not ready until it is made, then both drawn.
+    const std::string halfRed = "<rect width='16' height='16' fill='#ff0000'/>";
+    auto& other = h.Box("Other", {1, 1, 1, 1}, {0, 1000}, {800, 400});
+    other.SetSprite(SvgSprite("Other.svg", halfRed, 32, 16));
+    EXPECT_FALSE(prepare(1));
+    ASSERT_TRUE(untilReady(1));
+    submit();
+    EXPECT_EQ(h.renderer.LastStats().missingTextures, 0);
+    EXPECT_EQ(h.At(100, 400).r, 255);
+
+    // A draw without the window's preparation (headless, looked at) rasterises what it needs.
+    auto& third = h.Box("Third", {1, 1, 1, 1}, {600, 1500}, {400, 200});
+    third.SetSprite(SvgSprite("Third.svg", halfRed, 32, 16));
+    h.Draw();
+    EXPECT_EQ(h.renderer.LastStats().missingTextures, 0);
+    EXPECT_EQ(h.At(320, 160).r, 255);
+}

@@ -6,7 +6,12 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/Context.h"
@@ -228,15 +233,123 @@ std::string TintKey(const std::uint8_t* tint) {
 }
 }  // namespace
 
+// A raster to make: the picture, its size and treatment; once made, the surface and its blocks.
+struct UIRenderer::RasterJob {
+    std::string key;
+    std::shared_ptr<Sprite> sprite;
+    int width = 0, height = 0;    // as the picture asks
+    int exactW = 0, exactH = 0;   // brought to this size (0: as rasterised)
+    bool gray = false, tinted = false;
+    std::uint8_t tint[4] = {255, 255, 255, 255};
+    SDL_Surface* surface = nullptr;
+    std::vector<std::uint8_t> tiles;
+    int tilesX = 0;
+    bool opaque = false;
+    ~RasterJob() {
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+namespace {
+// Everything a raster needs short of its texture: safe on any thread (the surface is its own).
+void MakeRaster(UIRenderer::RasterJob& job, int tile);
+}  // namespace
+
+// The worker that rasterises pictures for window frames, one at a time, in the order asked.
+class UIRenderer::Rasteriser {
+public:
+    ~Rasteriser() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+    void Add(std::unique_ptr<RasterJob> job) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        queue_.push_back(std::move(job));
+        wake_.notify_one();
+    }
+    std::vector<std::unique_ptr<RasterJob>> TakeDone() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::exchange(done_, {});
+    }
+
+private:
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            if (stop_) return;
+            std::unique_ptr<RasterJob> job = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            MakeRaster(*job, kTile);
+            lock.lock();
+            done_.push_back(std::move(job));
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::unique_ptr<RasterJob>> queue_;
+    std::vector<std::unique_ptr<RasterJob>> done_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+namespace {
+void MakeRaster(UIRenderer::RasterJob& job, int tile) {
+    SDL_Surface* s = job.sprite->Rasterise(job.width, job.height);
+    if (!s) return;
+    if (job.exactW > 0 && job.exactH > 0 && (s->w != job.exactW || s->h != job.exactH)) {
+        // The raster the picture asked for, brought to its drawn size once as a copy would
+        // stretch it (linearly) every frame: the same pixels, drawn by a plain blit.
+        SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, job.exactW, job.exactH, 32, SDL_PIXELFORMAT_RGBA32);
+        if (stretched && SDL_SoftStretchLinear(s, nullptr, stretched, nullptr) == 0) {
+            SDL_FreeSurface(s);
+            s = stretched;
+        } else if (stretched) {
+            SDL_FreeSurface(stretched);
+        }
+    }
+    if (job.gray || job.tinted) {
+        SDL_LockSurface(s);
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
+            for (int x = 0; x < s->w; ++x) {
+                std::uint8_t* p = row + x * 4;
+                if (job.gray) {
+                    auto l = static_cast<std::uint8_t>(0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2]);
+                    p[0] = p[1] = p[2] = l;
+                }
+                // As the renderer modulates a copy: each channel times the tint's, over 255.
+                if (job.tinted)
+                    for (int c = 0; c < 4; ++c) p[c] = static_cast<std::uint8_t>(p[c] * job.tint[c] / 255);
+            }
+        }
+        SDL_UnlockSurface(s);
+    }
+    job.opaque = ClassifyTiles(s, tile, job.tiles, job.tilesX);
+    job.surface = s;
+}
+}  // namespace
+
 UIRenderer::UIRenderer() = default;
 
-UIRenderer::~UIRenderer() { ReleaseTextures(); }
+UIRenderer::~UIRenderer() {
+    rasteriser_.reset();  // joined before the textures go
+    ReleaseTextures();
+}
 
 void UIRenderer::ReleaseTextures() {
     for (auto& [k, t] : textures_) SDL_DestroyTexture(t.texture);
     textures_.clear();
     cachedBytes_ = 0;
     submitted_ = {};
+    failed_.clear();
+    preparedFrame_ = 0;  // rasters still on the worker are installed when they come
 }
 
 size_t UIRenderer::TextureBytes() const {
@@ -248,13 +361,47 @@ size_t UIRenderer::TextureBytes() const {
     return bytes;
 }
 
+SDL_Texture* UIRenderer::Install(SDL_Renderer* r, RasterJob& job, const CachedTexture** cachedOut) {
+    auto it = textures_.find(job.key);
+    if (it != textures_.end()) {  // made meanwhile on the main thread
+        if (cachedOut) *cachedOut = &it->second;
+        return it->second.texture;
+    }
+    if (!job.surface) {
+        failed_.insert(job.key);
+        return nullptr;
+    }
+    SDL_Surface* s = job.surface;
+    CachedTexture entry{nullptr, frame_, job.width, job.height, job.gray, 0, job.tinted, job.opaque, std::move(job.tiles), job.tilesX};
+    entry.bytes = static_cast<std::size_t>(s->w) * s->h * 4;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    if (!t) return nullptr;
+    if (entry.opaque) SDL_SetTextureUserData(t, &kOpaqueTag);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    entry.texture = t;
+    cachedBytes_ += entry.bytes;
+    auto& placed = textures_[job.key] = std::move(entry);
+    ++stats_.textureUploads;
+    if (cachedOut) *cachedOut = &placed;
+    return t;
+}
+
+void UIRenderer::TakeFinishedRasters(SDL_Renderer* r) {
+    if (!rasteriser_) return;
+    for (auto& job : rasteriser_->TakeDone()) {
+        pending_.erase(job->key);
+        Install(r, *job, nullptr);
+    }
+}
+
 SDL_Texture* UIRenderer::Resolve(SDL_Renderer* r, const TextureSource& src, const CachedTexture** cachedOut,
                                  const std::uint8_t* tint, int exactW, int exactH) {
     if (cachedOut) *cachedOut = nullptr;
     if (src.kind == TextureSource::Glyphs) return src.face ? src.face->PageTexture(r, src.page) : nullptr;
     if (src.kind != TextureSource::SpriteImage || !src.sprite) return nullptr;
-    std::string key = KeyOf(src);
     const bool exact = exactW > 0 && exactH > 0;
+    std::string key = KeyOf(src);
     if (exact) key += "|e" + std::to_string(exactW) + "x" + std::to_string(exactH);
     if (tint) key += TintKey(tint);
     auto it = textures_.find(key);
@@ -263,10 +410,11 @@ SDL_Texture* UIRenderer::Resolve(SDL_Renderer* r, const TextureSource& src, cons
         if (cachedOut) *cachedOut = &it->second;
         return it->second.texture;
     }
-    if (src.resizing && !tint) {
-        // A picture in a size animation takes a raster of it in hand, drawn smaller or up to a
-        // quarter larger, rather than a new raster every frame: the smallest that covers the
-        // size, else the largest near it.
+    if (failed_.count(key)) return nullptr;
+    // Another raster of the picture: in a size animation, one near the size rather than a new
+    // raster every frame (the smallest that covers it, else the largest near it); while a new
+    // raster is made on the worker, the nearest of any size.
+    auto borrow = [&](bool nearOnly) -> CachedTexture* {
         CachedTexture* best = nullptr;
         bool bestCovers = false;
         const std::string& path = src.sprite->Path();
@@ -274,7 +422,7 @@ SDL_Texture* UIRenderer::Resolve(SDL_Renderer* r, const TextureSource& src, cons
             if (cached.gray != src.gray || cached.tinted || k.size() <= path.size() || k[path.size()] != '|' ||
                 k.compare(0, path.size(), path) != 0)
                 continue;
-            if (cached.width * 5 < src.pixelWidth * 4 || cached.height * 5 < src.pixelHeight * 4) continue;
+            if (nearOnly && (cached.width * 5 < src.pixelWidth * 4 || cached.height * 5 < src.pixelHeight * 4)) continue;
             const bool covers = cached.width >= src.pixelWidth && cached.height >= src.pixelHeight;
             const int area = cached.width * cached.height;
             if (!best || (covers && (!bestCovers || area < best->width * best->height)) ||
@@ -286,55 +434,34 @@ SDL_Texture* UIRenderer::Resolve(SDL_Renderer* r, const TextureSource& src, cons
         if (best) {
             best->lastFrame = frame_;
             if (cachedOut) *cachedOut = best;
-            return best->texture;
         }
-    }
-    SDL_Surface* s = src.sprite->Rasterise(src.pixelWidth, src.pixelHeight);
-    if (!s) return nullptr;
-    if (exact && (s->w != exactW || s->h != exactH)) {
-        // The raster the picture asked for, brought to its drawn size once as a copy would
-        // stretch it (linearly) every frame: the same pixels, drawn by a plain blit.
-        SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, exactW, exactH, 32, SDL_PIXELFORMAT_RGBA32);
-        if (stretched && SDL_SoftStretchLinear(s, nullptr, stretched, nullptr) == 0) {
-            SDL_FreeSurface(s);
-            s = stretched;
-        } else if (stretched) {
-            SDL_FreeSurface(stretched);
+        return best;
+    };
+    if (src.resizing && !tint)
+        if (CachedTexture* near = borrow(true)) return near->texture;
+    auto job = std::make_unique<RasterJob>();
+    job->key = key;
+    job->sprite = src.sprite;
+    job->width = src.pixelWidth, job->height = src.pixelHeight;
+    job->exactW = exactW, job->exactH = exactH;
+    job->gray = src.gray;
+    job->tinted = tint != nullptr;
+    if (tint) std::memcpy(job->tint, tint, 4);
+    // A window's frame does not wait for an SVG's rasteriser (tens of ms for a full screen):
+    // the worker makes it, and the frame draws the picture from a raster it has or not at all.
+    // An icon's raster costs less than the frame it would hold back: made here.
+    const long pixels = static_cast<long>(std::max(src.pixelWidth, exactW)) * std::max(src.pixelHeight, exactH);
+    if (async_ && src.sprite->IsSvg() && pixels > kInlinePixels) {
+        if (pending_.insert(key).second) {
+            if (!rasteriser_) rasteriser_ = std::make_unique<Rasteriser>();
+            rasteriser_->Add(std::move(job));
         }
+        if (CachedTexture* other = borrow(false)) return other->texture;
+        missing_ = true;
+        return nullptr;
     }
-    if (src.gray || tint) {
-        SDL_LockSurface(s);
-        for (int y = 0; y < s->h; ++y) {
-            auto* row = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
-            for (int x = 0; x < s->w; ++x) {
-                std::uint8_t* p = row + x * 4;
-                if (src.gray) {
-                    auto l = static_cast<std::uint8_t>(0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2]);
-                    p[0] = p[1] = p[2] = l;
-                }
-                // As the renderer modulates a copy: each channel times the tint's, over 255.
-                if (tint)
-                    for (int c = 0; c < 4; ++c) p[c] = static_cast<std::uint8_t>(p[c] * tint[c] / 255);
-            }
-        }
-        SDL_UnlockSurface(s);
-    }
-    CachedTexture entry{nullptr, frame_, src.pixelWidth, src.pixelHeight, src.gray, 0, false, false, {}, 0};
-    entry.tinted = tint != nullptr;
-    entry.opaque = ClassifyTiles(s, kTile, entry.tiles, entry.tilesX);
-    entry.bytes = static_cast<std::size_t>(s->w) * s->h * 4;  // read before the surface goes
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-    SDL_FreeSurface(s);
-    if (!t) return nullptr;
-    if (entry.opaque) SDL_SetTextureUserData(t, &kOpaqueTag);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    entry.texture = t;
-    cachedBytes_ += entry.bytes;
-    auto& placed = textures_[key] = std::move(entry);
-    ++stats_.textureUploads;
-    if (cachedOut) *cachedOut = &placed;
-    return t;
+    MakeRaster(*job, kTile);
+    return Install(r, *job, cachedOut);
 }
 
 void UIRenderer::ResolveBatch(SDL_Renderer* r, const Prepared& p, Resolved& out) {
@@ -380,7 +507,8 @@ void UIRenderer::ResolveBatch(SDL_Renderer* r, const Prepared& p, Resolved& out)
         seen.lastFrame = submits_;
         if (seen.frames >= 3) {
             out.texture = Resolve(r, src, &out.cached, rgba, exactW, exactH);
-            out.baked = out.texture != nullptr;
+            // While the worker bakes it, another raster of the picture, tinted as it is drawn.
+            out.baked = out.cached && out.cached->tinted;
             if (out.texture) return;
         }
     }
@@ -565,13 +693,18 @@ bool UIRenderer::SameAsLastSubmitted() const {
     return SameBytes(xy_, s.xy) && SameBytes(colours_, s.colours) && SameBytes(uv_, s.uv) && SameBytes(indices_, s.indices);
 }
 
-void UIRenderer::Submit(SDL_Renderer* renderer) {
-    if (!renderer) return;
-    submitted_.prepared = prepared_;
-    submitted_.xy = xy_, submitted_.uv = uv_, submitted_.colours = colours_, submitted_.indices = indices_;
-    submitted_.mapping = mapping_;
-    submitted_.valid = true;
-    ++submits_;
+bool UIRenderer::PrepareTextures(SDL_Renderer* renderer) {
+    if (!renderer) return true;
+    TakeFinishedRasters(renderer);
+    async_ = shortcuts_;
+    missing_ = false;
+    PrepareBatches(renderer);
+    async_ = false;
+    return !missing_;
+}
+
+void UIRenderer::PrepareBatches(SDL_Renderer* renderer) {
+    preparedFrame_ = frame_;
     SDL_Rect viewport{static_cast<int>(std::floor(mapping_.offsetX)), static_cast<int>(std::floor(mapping_.offsetY)),
                       static_cast<int>(std::ceil(ReferenceSpace::Width * mapping_.scale)),
                       static_cast<int>(std::ceil(ReferenceSpace::Height * mapping_.scale))};
@@ -636,6 +769,32 @@ void UIRenderer::Submit(SDL_Renderer* renderer) {
             if (r.w * r.h >= large && SDL_IntersectRect(&r, &clip, &covered) && cover.size() < 8) cover.push_back(covered);
         }
     }
+}
+
+void UIRenderer::Submit(SDL_Renderer* renderer) {
+    if (!renderer) return;
+    submitted_.prepared = prepared_;
+    submitted_.xy = xy_, submitted_.uv = uv_, submitted_.colours = colours_, submitted_.indices = indices_;
+    submitted_.mapping = mapping_;
+    submitted_.valid = true;
+    ++submits_;
+    SDL_Rect viewport{static_cast<int>(std::floor(mapping_.offsetX)), static_cast<int>(std::floor(mapping_.offsetY)),
+                      static_cast<int>(std::ceil(ReferenceSpace::Width * mapping_.scale)),
+                      static_cast<int>(std::ceil(ReferenceSpace::Height * mapping_.scale))};
+    auto clipOf = [&](const Prepared& p, SDL_Rect& clip) {
+        clip = viewport;
+        if (!p.clipped) return true;
+        Vec2 tl = mapping_.ToScreen({p.clip.x, p.clip.y + p.clip.h});
+        Vec2 br = mapping_.ToScreen({p.clip.x + p.clip.w, p.clip.y});
+        SDL_Rect c{static_cast<int>(std::lround(tl.x)), static_cast<int>(std::lround(tl.y)),
+                   static_cast<int>(std::lround(br.x - tl.x)), static_cast<int>(std::lround(br.y - tl.y))};
+        return SDL_IntersectRect(&viewport, &c, &clip) == SDL_TRUE;
+    };
+    if (preparedFrame_ != frame_) {
+        TakeFinishedRasters(renderer);
+        PrepareBatches(renderer);
+    }
+    std::vector<RectQuad> rects;
     for (size_t i = 0; i < prepared_.size(); ++i) {
         const Prepared& p = prepared_[i];
         const Resolved& res = resolved_[i];
@@ -644,7 +803,10 @@ void UIRenderer::Submit(SDL_Renderer* renderer) {
         clipOf(p, clip);
         SDL_RenderSetClipRect(renderer, &clip);
         SDL_Texture* tex = res.texture;
-        if (p.source.kind != TextureSource::None && !tex) continue;
+        if (p.source.kind != TextureSource::None && !tex) {
+            ++stats_.missingTextures;
+            continue;
+        }
         ++stats_.batches;
         if (p.asRects && AsRects(xy_.data() + p.first * 2, colours_.data() + p.first * 4, uv_.data() + p.first * 2,
                                  p.count, indices_.data() + p.firstIndex, p.indexCount, &rects)) {

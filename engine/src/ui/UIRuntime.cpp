@@ -49,6 +49,9 @@ void UIRuntime::Attach(App& app) {
         renderer_.Collect(Context::Current().Get<World>(), display.Renderer());
         renderer_.Build();
         if (!display.Invalid() && renderer_.SameAsLastSubmitted()) frame.SkipDraw();
+        // A picture not rasterised yet (a screen's first show): the window keeps its last
+        // picture until the worker has made it, rather than stalling this frame.
+        else if (!display.Invalid() && !renderer_.PrepareTextures(display.Renderer())) frame.SkipDraw();
         else prebuilt_ = true;
     }, 1000000));
     handlers_.push_back(f.Add(FramePhase::Draw, [this] {

@@ -4,8 +4,10 @@
 // (letterboxed); every graphic goes out as SDL_RenderGeometry triangles. Picture textures are
 // cached per picture, raster size and material; glyphs come from the font atlases.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/scene/World.h"
@@ -50,20 +52,29 @@ public:
     // After Build: the meshes, textures and clips are exactly those of the last Submit, so the
     // target already shows this picture.
     bool SameAsLastSubmitted() const;
+    // After Build, before Submit: finds this frame's textures. Pictures never rasterised at any
+    // size are rasterised on a worker thread, and the answer is false until they all are: a
+    // window then leaves the frame undrawn and keeps its last picture, never a blank or half
+    // one. A picture that has a raster of another size meanwhile draws from it. Submit without
+    // this call (headless: a frame looked at) rasterises what is missing before it draws.
+    bool PrepareTextures(SDL_Renderer* renderer);
 
     struct Stats {
         int graphics = 0, batches = 0, vertices = 0, textureUploads = 0;
+        int missingTextures = 0;  // batches left out for want of their texture
     };
     const Stats& LastStats() const { return stats_; }
     size_t CachedTextures() const { return textures_.size(); }
     // On (the default): batches hidden under opaque pictures drawn later are left out, a steady
-    // tint is baked into a raster, a picture at rest gets a raster of exactly its drawn pixels
-    // and a copy at a raster's own size skips its clear blocks. Off: every batch drawn as built,
-    // to compare pictures with.
+    // tint is baked into a raster, a picture at rest gets a raster of exactly its drawn pixels,
+    // a copy at a raster's own size skips its clear blocks, and a window's rasters are made off
+    // the frame. Off: every batch drawn as built, rasterised when drawn, to compare with.
     void SetShortcuts(bool on) { shortcuts_ = on; }
     // Bytes of the cached picture textures (four a pixel; glyph pages are the fonts').
     size_t TextureBytes() const;
     void ReleaseTextures();
+
+    struct RasterJob;  // a raster made off the frame (UIRenderer.cpp)
 
 private:
     struct Prepared {
@@ -97,11 +108,17 @@ private:
         int tilesX = 0;
     };
     static constexpr int kTile = 16;
+    static constexpr long kInlinePixels = 96 * 96;  // rasters this small are made on the frame
     void TrimTextures();
     std::size_t cachedBytes_ = 0;
     // The texture for a batch; a tint other than white is multiplied into a raster of its own.
     SDL_Texture* Resolve(SDL_Renderer* r, const TextureSource& src, const CachedTexture** cached = nullptr,
                          const std::uint8_t* tint = nullptr, int exactW = 0, int exactH = 0);
+    class Rasteriser;
+    SDL_Texture* Install(SDL_Renderer* r, RasterJob& job, const CachedTexture** cached);
+    void TakeFinishedRasters(SDL_Renderer* r);
+    // The back-to-front pass: textures, and the batches hidden under opaque ones.
+    void PrepareBatches(SDL_Renderer* r);
     // Where a batch's texture comes from once the renderer has settled its raster size and tint.
     struct Resolved {
         SDL_Texture* texture = nullptr;
@@ -121,6 +138,11 @@ private:
     bool shortcuts_ = true;
     bool software_ = false;  // the renderer blends on the CPU
     std::vector<Resolved> resolved_;
+    std::uint64_t preparedFrame_ = 0;  // resolved_ belongs to this frame
+    std::unique_ptr<Rasteriser> rasteriser_;
+    std::unordered_set<std::string> pending_, failed_;  // rasters on the worker; rasters that failed
+    bool async_ = false;    // inside PrepareTextures: missing rasters go to the worker
+    bool missing_ = false;  // some picture has no raster at any size yet
     void SplitLargeTriangles(const std::vector<int>& indices, size_t first);
 
     std::vector<DrawItem> items_;
