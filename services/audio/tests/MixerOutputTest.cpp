@@ -53,3 +53,42 @@ TEST(MixerOutputTest, TheSteppedMixerFollowsTheClock) {
     EXPECT_EQ(out.MixedFrames(), held) << "between frames the mixer is held";
     EXPECT_EQ(out.Captured().size(), static_cast<size_t>(held) * 2);
 }
+
+TEST(MixerOutputTest, TheDeviceMixesOnItsOwnAndAFailedOpenFallsBackToTheClock) {
+    struct Case {
+        const char* driver;
+        audio::MixerOutput::Kind kind;
+    };
+    // The dummy driver consumes sound in real time like a card; a driver that does not exist
+    // stands for a machine whose sound card will not open.
+    for (const Case& c : {Case{"dummy", audio::MixerOutput::Kind::Device}, Case{"nosuchdriver", audio::MixerOutput::Kind::Stepped}}) {
+        SCOPED_TRACE(c.driver);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, c.driver, SDL_HINT_OVERRIDE);
+        audio::MixerOutput out;
+        std::string error;
+        ASSERT_EQ(out.Open(true, false, error), c.kind);
+        EXPECT_EQ(error.empty(), c.kind == audio::MixerOutput::Kind::Device) << error;
+        auto clip = std::make_shared<audio::Clip>();
+        clip->samples.assign(4410 * 2, 1000);  // 0.1 s
+        {
+            auto mixer = out.Use();
+            mixer->AllocateChannels(1);
+            mixer->Play(0, clip, false);
+        }
+        if (c.kind == audio::MixerOutput::Kind::Device) {
+            // Played out by the device's own thread, the game's clock not moving.
+            for (int i = 0; i < 300 && out.Use()->Playing(0); ++i) SDL_Delay(10);
+            EXPECT_FALSE(out.Use()->Playing(0));
+            EXPECT_GE(out.MixedFrames(), 4410);
+        } else {
+            SDL_Delay(50);
+            EXPECT_TRUE(out.Use()->Playing(0)) << "held until the clock moves";
+            out.AdvanceTo(0.1);
+            EXPECT_FALSE(out.Use()->Playing(0));
+            EXPECT_EQ(out.MixedFrames(), 4410);
+        }
+        out.Close();
+        EXPECT_FALSE(out.IsOpen());
+    }
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "", SDL_HINT_OVERRIDE);
+}

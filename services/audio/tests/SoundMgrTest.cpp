@@ -405,3 +405,57 @@ TEST(SoundMgrTest, WithoutADeviceTheGameSaysOnceThatItIsMuted) {
     }
     EXPECT_EQ(Count(log, "the game runs muted"), 1);
 }
+
+TEST(SoundMgrTest, DamagedMusicIsLoggedOnceStopsAndTheEffectsPlayOn) {
+    const fs::path real = fs::path(engine::AssetStore::FindSourceRoot()) / "Assets/App/Res/Sound";
+    std::ifstream in(real / "bgm1.ogg", std::ios::binary);
+    const std::string good{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<size_t> pages;
+    for (size_t at = good.find("OggS"); at != std::string::npos; at = good.find("OggS", at + 1)) pages.push_back(at);
+    ASSERT_GT(pages.size(), 20u);
+    const size_t middle = pages[pages.size() / 2];
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool startsPlaying;  // the damage is found only when the music reaches it
+    };
+    std::string flipped = good;
+    flipped[middle + 100] = static_cast<char>(flipped[middle + 100] ^ 0x21);
+    std::string lost = good;
+    lost.erase(middle, pages[pages.size() / 2 + 1] - middle);
+    const Case cases[] = {
+        {"a damaged page", flipped, false},
+        {"a lost page", lost, true},
+        {"cut short", good.substr(0, middle + 50), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataDir dir;
+        const fs::path root = dir.path / "tree";
+        const fs::path sounds = root / "Assets/App/Res/Sound";
+        fs::create_directories(sounds);
+        for (const auto& entry : fs::directory_iterator(real)) fs::copy_file(entry.path(), sounds / entry.path().filename());
+        std::ofstream(sounds / "bgm1.ogg", std::ios::binary | std::ios::trunc) << c.bytes;
+
+        Game game(dir.path / "data", root.string());
+        engine::LogCapture log;
+        SoundMgr::PlayBgm("bgm1");
+        game.Run(1.0);
+        EXPECT_EQ(SoundMgr::IsBgmPlaying(), c.startsPlaying);
+        game.Run(60.0, 0.1);  // past the middle of the piece
+        EXPECT_FALSE(SoundMgr::IsBgmPlaying());
+        EXPECT_EQ(Count(log, "sound clip missing or undecodable: Assets/App/Res/Sound/bgm1.ogg ("), 1);
+        // Silent from there on, and a pause and return of the game do not bring the damage back.
+        frame::GameManager::Instance().OnApplicationPause(true);
+        frame::GameManager::Instance().OnApplicationPause(false);
+        game.Run(0.5);
+        const std::int64_t t = game.Now();
+        game.Run(0.5);
+        EXPECT_LT(Rms(t, game.Now()), 0.0005);
+        EXPECT_EQ(Count(log, "sound clip missing or undecodable"), 1);
+        const std::int64_t before = game.Now();
+        EXPECT_NE(SoundMgr::PlaySound("quizwrong"), nullptr);
+        game.Run(0.3);
+        EXPECT_GT(Rms(before, game.Now()), kAudible) << "the effects still play";
+    }
+}
