@@ -9,8 +9,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
+#include <string_view>
 
 #include "engine/Log.h"
 
@@ -31,25 +33,46 @@ std::uint64_t SeqOf(const std::string& line) {
 
 // Durable replacement: temporary file, sync, rename, sync of the folder. The project's
 // WriteFileAtomic consults the context's test hooks, which belong to the main thread; this one
-// also runs on the uploader's thread.
-bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& error) {
+// also runs on the uploader's thread. `produce` writes the new content through the function it
+// is given (false from either stops and keeps the old file).
+using Sink = std::function<bool(std::string_view)>;
+bool ReplaceFileWith(const std::string& path, const std::function<bool(const Sink&)>& produce, std::string& error) {
     const std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = "cannot write " + tmp + ": " + std::strerror(errno);
         return false;
     }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = "cannot write " + tmp + ": " + std::strerror(errno);
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
+    const auto writeAll = [&](std::string_view bytes) {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                error = "cannot write " + tmp + ": " + std::strerror(errno);
+                return false;
+            }
+            done += static_cast<size_t>(n);
         }
-        done += static_cast<size_t>(n);
+        return true;
+    };
+    // Written in blocks of 64 KiB: a line at a time would be a system call per line.
+    std::string block;
+    block.reserve(64 * 1024);
+    const Sink sink = [&](std::string_view bytes) {
+        if (block.size() + bytes.size() > block.capacity()) {
+            if (!writeAll(block)) return false;
+            block.clear();
+        }
+        if (bytes.size() >= block.capacity()) return writeAll(bytes);
+        block.append(bytes);
+        return true;
+    };
+    if (!produce(sink) || !writeAll(block)) {
+        if (error.empty()) error = "cannot write " + tmp;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         error = "cannot sync " + tmp + ": " + std::strerror(errno);
@@ -68,6 +91,10 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, std::string&
         ::close(dir);
     }
     return true;
+}
+
+bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& error) {
+    return ReplaceFileWith(path, [&bytes](const Sink& write) { return write(bytes); }, error);
 }
 
 std::string AckPath(const std::string& path) {
@@ -175,32 +202,47 @@ bool AnalyticsJournal::Append(const nlohmann::ordered_json& call) {
 }
 
 void AnalyticsJournal::CompactLocked() {
-    std::ifstream in(path_, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(std::move(line));
-    in.close();
+    // A line at a time, twice over: the file is megabytes, and holding it whole (a string per
+    // line, then the kept text) grew the heap by as much again at each trim.
+    std::uint64_t total = 0;
+    {
+        std::ifstream in(path_, std::ios::binary);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) total += line.size() + 1;
+    }
     // Down to three quarters, so that the next few events do not compact again.
     const std::uint64_t target = maxBytes_ / 4 * 3;
-    std::uint64_t total = 0;
-    for (const auto& line : lines) total += line.size() + 1;
-    size_t first = 0;
     size_t droppedUnsent = 0;
-    while (first < lines.size() && total > target) {
-        const std::uint64_t seq = SeqOf(lines[first]);
-        if (seq > acked_) ++droppedUnsent;
-        total -= lines[first].size() + 1;
-        ++first;
-    }
-    std::string kept;
-    kept.reserve(static_cast<size_t>(total));
-    for (size_t i = first; i < lines.size(); ++i) kept.append(lines[i]).push_back('\n');
+    std::uint64_t kept = 0;
+    std::ifstream in(path_, std::ios::binary);
     std::string error;
-    if (!ReplaceFile(path_, kept, error)) {
+    const bool replaced = ReplaceFileWith(
+        path_,
+        [&](const Sink& write) {
+            std::string line;
+            while (total > target && std::getline(in, line)) {
+                if (line.empty()) continue;
+                if (SeqOf(line) > acked_) ++droppedUnsent;
+                total -= line.size() + 1;
+            }
+            while (std::getline(in, line)) {
+                if (line.empty()) continue;
+                line.push_back('\n');
+                if (!write(line)) return false;
+                kept += line.size();
+            }
+            if (in.bad()) {
+                error = "cannot read " + path_;
+                return false;
+            }
+            return true;
+        },
+        error);
+    if (!replaced) {
         Log::Error("Analytics: cannot trim " + path_ + ": " + error);
         return;
     }
-    size_ = kept.size();
+    size_ = kept;
     readHint_ = 0;
     if (droppedUnsent > 0)
         Log::Warning("Analytics: " + std::to_string(droppedUnsent) + " unsent events of " + stream_ +
