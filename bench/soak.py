@@ -2,9 +2,11 @@
 """The soak: the autoplay plays many levels in one run and the run is judged on its figures.
 
 Release: 1,000 levels (Release environment, as a player gets it); ASan+UBSan: 200 levels in the
-asan build. For each run it prints the wall time, peak RSS, RSS at level 100 and at the last
-level (and their difference), the frame CPU time (mean, max, frames over 16.7 ms outside the
-loading screens), and whether a sanitizer reported or an error was logged, beside the aims:
+asan build. For each run it prints the wall time, the level reached, peak RSS, RSS at round 100
+and at the last round (and their difference, and the rounds where it stepped up), the frame CPU
+time (mean, max, frames over 16.7 ms outside the loading screens; where the longest came, and
+the first question's frame), and whether a sanitizer reported or an error was logged, beside
+the aims:
 
     no sanitizer report, no error logged, peak RSS <= 150 MB, RSS at the last level within 5 %
     of level 100, no frame over 16.7 ms of CPU, 1,000 release levels in under 10 minutes.
@@ -72,7 +74,15 @@ def run(preset, levels, seed, size):
         ref = 100 if len(rss) >= 100 else max(1, len(rss) // 10)
         last = len(rss)
         growth = (rss[last] - rss[ref]) / rss[ref] * 100 if rss[ref] else 0
-        print(f"   RSS at level {ref}: {rss[ref]:.1f} MB, at level {last}: {rss[last]:.1f} MB ({growth:+.1f} %; "
+        reached = max(int(m.group(1)) for m in levels_seen)
+        print(f"   reached level {reached}")
+        # Where the resident size rose by a megabyte or more from one round to the next: one-time
+        # loads (a library opened at first use) look the same as a leak's first step, so each is
+        # worth a look at /proc/PID/smaps around it.
+        steps = [(i, rss[i] - rss[i - 1]) for i in range(2, last + 1) if rss[i] - rss[i - 1] >= 1.0]
+        if steps:
+            print("   RSS steps of 1 MB or more: " + ", ".join(f"round {i} ({d:+.1f} MB)" for i, d in steps))
+        print(f"   RSS at round {ref}: {rss[ref]:.1f} MB, at round {last}: {rss[last]:.1f} MB ({growth:+.1f} %; "
               f"aim: within 5 %)")
         worst = max(levels_seen, key=lambda m: float(m.group(7)))
         print(f"   busiest level: {worst.group(1)} ({worst.group(7)} ms max frame)")
