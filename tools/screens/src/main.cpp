@@ -262,8 +262,15 @@ quit
 
 // A later day, with the debug tools: a level from 7 (the x8 card), the tenth level's gift, every
 // station open and one's verse card, the last prayer piece and the finished pictures, the
-// free-gem offer and the desktop's ad card.
+// free-gem offer and the desktop's ad card, the full heart, and the gem revive of a level of six
+// questions.
 const std::string kGm = "tap GMPanel/tglGM\nwait 0.5\n";
+const std::string kQuestionRight = R"(tap BattlePanel/safe/nodeMain/btnPlay
+wait-panel QuizPanel 10
+wait 2
+answer right
+wait 3
+)";
 const std::string kWinNow = R"(tap MainPanel/safe/btnPlay
 wait-panel BattlePanel 10
 wait 3
@@ -338,6 +345,39 @@ shot AdFreeMoneyPanel gems
 tap AdFreeMoneyPanel/nodeBg/btnAd
 wait 1.5
 shot AdCardPanel
+wait 6
+tap AdCardPanel/safe/btnClose
+wait 3
+tap BattlePanel/safe/nodeTop/btnBack
+wait 1
+tap CommonMessagePanel/nodeBg/btns/btnL
+wait-panel MainPanel 10
+wait 3
+)" + kGm + R"(type GMPanel/nodeMain/iptLv 82
+tap GMPanel/nodeMain/btnSetLv
+wait 0.5
+)" + kGm + R"(tap GMPanel/nodeMain/btnRestoreHeart
+wait 1
+tap MainPanel/btnHeart
+wait 1
+shot HeartPanel full
+tap HeartPanel/btnClose
+wait 1
+tap MainPanel/safe/btnPlay
+wait-panel BattlePanel 10
+wait 3
+)" + kQuestionRight + kQuestionRight + R"(tap BattlePanel/safe/nodeMain/btnPlay
+wait-panel QuizPanel 10
+wait 2
+answer wrong
+wait-panel RebirthHeartPanel 10
+wait 1
+tap RebirthHeartPanel/nodeBg/btnUse
+wait 6
+answer wrong
+wait-panel RebirthDiamondPanel 10
+wait 1
+shot RebirthDiamondPanel six stages
 quit
 )";
 
