@@ -15,7 +15,8 @@ killed run printed:
     balance  coins, gems and faith (counting what is still owed to the player) never fall by
              more than one frame can spend (an entry, a revive); and where nothing on screen can
              earn them they do not rise either (a reward paid twice)
-    gift     the daily gift is claimed at most once a day, and its day never goes back
+    gift     the daily gift is claimed at most once a day, and its day never goes back; the
+             ten-level gift a win leaves owed is paid once
     prayer   the prayer progress never goes back, and moves by at most one piece; each piece's ten
              gems are paid once, and a piece is not counted passed unpaid
 
@@ -137,6 +138,7 @@ class Soak:
         self.claim_lines = {}  # day -> the state that showed its first claim
         self.recent = collections.deque(maxlen=4)  # the states before the one being checked
         self.pieces_paid = collections.Counter()  # prayer piece -> its ten gems paid
+        self.gifts10_paid = collections.Counter()  # level -> its ten-level gift paid
         self.last = None  # the last state seen
         self.figures = collections.Counter()
 
@@ -171,6 +173,14 @@ class Soak:
             self.check("gift", self.claims[day] <= 1, f"the daily gift of {day} claimed a second time"
                        f"{' after ' + kill if kill else ''}:\n      first: {self.claim_lines[day]}\n      before: "
                        + "\n      before: ".join(s.line for s in self.recent) + f"\n      now: {b.line}")
+        # While a win owes its ten-level gift, the only thing that adds to coins or gems (beyond
+        # what is owed, and besides the card's multiplier on what is owed) is that gift.
+        if a.owed_gift and b.owed_gold <= a.owed_gold and b.owed_faith <= a.owed_faith and any(
+                b.worth(i) > a.worth(i) for i in (COINS, GEMS)):
+            self.gifts10_paid[a.owed_lv] += 1
+            self.check("gift", self.gifts10_paid[a.owed_lv] <= 1,
+                       f"the ten-level gift of level {a.owed_lv} paid a second time{' after ' + kill if kill else ''}"
+                       f"\n      {a.line}\n      {b.line}")
         # A prayer piece pays ten gems as it is passed (nothing else pays ten there).
         if "PrayPanel" in a.panels and b.bag[GEMS] - a.bag[GEMS] == 10:
             self.pieces_paid[a.pray] += 1
@@ -264,7 +274,8 @@ class Soak:
     def report(self, kills, runs, wall):
         last = self.last
         print(f"   {kills} kills, {runs} starts in {wall:.1f} s; reached level {last.lv if last else '?'}, "
-              f"prayer piece {last.pray if last else '?'}, {len(self.claims)} daily gifts claimed")
+              f"prayer piece {last.pray if last else '?'}; seen: {len(self.claims)} daily gifts claimed, "
+              f"{sum(self.gifts10_paid.values())} ten-level gifts and {sum(self.pieces_paid.values())} prayer pieces paid")
         for name, n in sorted(self.figures.items(), key=lambda kv: (-kv[1], kv[0])):
             print(f"   {n:5d}  {name}")
         for name in INVARIANTS:

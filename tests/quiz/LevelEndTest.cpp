@@ -2,8 +2,12 @@
 // the loss, and a reward left on the screen by a closed game.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "GameHarness.h"
 #include "common/AppUtil.h"
+#include "common/screens/DRReceivePanelParams.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "player/Bag.h"
@@ -90,6 +94,51 @@ TEST_F(LevelEndTest, LevelFourAsksForARatingAndLevelTenOpensTheGift) {
             EXPECT_EQ(TextAt("EndPanel/txtPgs"), "10/10");
         }
     }
+}
+
+// The game killed right after the ten-level gift's dialog pays it: the data folder is copied at
+// that bag write, which is what a kill there leaves on disk, and the game starts again on the
+// copy. The gift left owed by the win must not be paid a second time at that start.
+TEST_F(LevelEndTest, AGameKilledRightAfterTheTenLevelGiftIsPaidDoesNotPayItAgain) {
+    namespace fs = std::filesystem;
+    BootSmall();
+    Role::Instance().SetCurLv(10);
+    WinCurrentLevel();
+    OpenPickAndClaim();
+    ASSERT_TRUE(WaitForPanel("DRReceivePanel", 15));
+    ASSERT_TRUE(InputLive());
+    // The box coins and the faith have landed: only the gift is owed now.
+    ASSERT_TRUE(WaitUntil([] { return Bag::Instance().Get(quiz::PendingLevelReward::kGold) == 0 &&
+                                      Bag::Instance().Get(quiz::PendingLevelReward::kFaith) == 0; }));
+    const int coins = Bag::Instance().Get(1), gems = Bag::Instance().Get(2);
+    const auto* gift = ui::UIMgr::GetPanelByName("DRReceivePanel")->param<common::DRReceivePanelParams>();
+    ASSERT_NE(gift, nullptr);
+    const int count = gift->GoldNum;
+    const bool inCoins = gift->rewardType == 1;
+    const fs::path killed = DataDir().string() + "-killed";
+    bool copied = false;
+    engine::platform::SetAfterAtomicWriteForTests([&](const std::string& path) {
+        if (copied || fs::path(path).filename() != "Bag") return;
+        fs::copy(DataDir(), killed, fs::copy_options::recursive);
+        copied = true;
+    });
+    ASSERT_TRUE(Tap("DRReceivePanel/btnCollect"));
+    ASSERT_TRUE(WaitForNoPanel("DRReceivePanel"));
+    engine::platform::SetAfterAtomicWriteForTests(nullptr);
+    ASSERT_TRUE(copied);
+    const int paidCoins = coins + (inCoins ? count : 0), paidGems = gems + (inCoins ? 0 : count);
+    EXPECT_EQ(Bag::Instance().Get(1), paidCoins);
+    EXPECT_EQ(Bag::Instance().Get(2), paidGems);
+
+    UseDataDir(killed);
+    Restart();
+    ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
+    Seconds(1);
+    EXPECT_EQ(Bag::Instance().Get(1), paidCoins) << "the gift is paid once";
+    EXPECT_EQ(Bag::Instance().Get(2), paidGems) << "the gift is paid once";
+    EXPECT_FALSE(quiz::PendingLevelReward::Owed());
+    Boot(Small());  // off the copy before it goes
+    fs::remove_all(killed);
 }
 
 // The summary's faith counter: the flame and the count stand centred in their pill, laid out for

@@ -85,7 +85,6 @@ void DRReceivePanel::Collect() {
     collected_ = true;
     if (btnCollect) btnCollect->SetInteractable(false);
     auto* p = param<common::DRReceivePanelParams>();
-    auto* own = dynamic_cast<Params*>(p);
     const int type = p ? p->rewardType : 1;
     const int count = p ? p->GoldNum : 0;
     // The balances are read now, before the reward is paid.
@@ -93,7 +92,7 @@ void DRReceivePanel::Collect() {
 
     common::CurrencyBarSubC* bar = type == 1 ? goldBar : diamondBar;
     const int itemId = type == 1 ? 1 : 2;
-    std::function<void()> payOwn = own ? own->payCb : nullptr;
+    std::function<void()> payOwn = p ? p->payCb : nullptr;
     auto pay = [bar, itemId, count, payOwn] {
         if (payOwn) payOwn();
         if (bar) bar->ShowAddAnim(count, !payOwn);

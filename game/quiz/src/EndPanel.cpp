@@ -554,6 +554,7 @@ void EndPanel::OpenTenLevelGift() {
     gp->boxStartPos = {305, -358};
     gp->boxStartScale = 0.58f;
     gp->tdaName = "累计过关礼盒多倍";
+    gp->payCb = [id = r.lev10Id, count = r.lev10Count] { PendingLevelReward::PayGift(id, count); };
     gp->closeCb = [this, alive = AliveToken()](ui::UIPanel*) {
         PendingLevelReward::GiftPaid();
         if (alive.expired() || !IsOpen()) return;

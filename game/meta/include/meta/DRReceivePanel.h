@@ -17,11 +17,7 @@ namespace meta {
 
 class DRReceivePanel : public ui::UIPanel {
 public:
-    // The daily gift pays itself (the amount and the clearing of what it owes in one bag write);
-    // the bar then only shows the amount arriving.
-    struct Params : common::DRReceivePanelParams {
-        std::function<void()> payCb;
-    };
+    using Params = common::DRReceivePanelParams;
     static constexpr float kOpenTime = 1.25f;
 
     std::string PrefabPath() const override { return "Assets/App/Res/Panel/DRReceivePanel.prefab"; }
