@@ -141,6 +141,62 @@ TEST_F(LevelEndTest, AGameKilledRightAfterTheTenLevelGiftIsPaidDoesNotPayItAgain
     fs::remove_all(killed);
 }
 
+// The game killed right after the first record write of a paid entry (Play on the main screen,
+// Next on the result screen): the data folder is copied at that write, which is what a kill
+// there leaves, and the game starts again on the copy. It never keeps the coins without the
+// level: either nothing was taken, or the level opens at once.
+TEST_F(LevelEndTest, AGameKilledInsideAPaidEntryNeverKeepsTheCoinsWithoutTheLevel) {
+    namespace fs = std::filesystem;
+    struct Point {
+        const char* name;
+        bool fromMain;
+    };
+    const std::string base = DataDir().string();
+    int n = 0;
+    for (const Point point : {Point{"Play on the main screen", true}, Point{"Next on the result screen", false}}) {
+        SCOPED_TRACE(point.name);
+        const fs::path home = base + "-" + std::to_string(++n), killed = home.string() + "-killed";
+        UseDataDir(home);
+        BootSmall();
+        std::string tap;
+        if (point.fromMain) {
+            BootIntoMainScreen(Small());  // a second start on the install day: Play costs the price
+            ASSERT_TRUE(InputLive());
+            tap = "MainPanel/safe/btnPlay";
+        } else {
+            WinCurrentLevel();
+            OpenPickAndClaim();
+            tap = "EndPanel/safe/nodeEnd/nodeBtnSuccess/btnNext";
+            ASSERT_TRUE(WaitUntil([&] { return !quiz::PendingLevelReward::Owed() && Active(tap); }, 15));
+            ASSERT_TRUE(InputLive());
+        }
+        const int coins = Bag::Instance().Get(1);
+        bool copied = false;
+        engine::platform::SetAfterAtomicWriteForTests([&](const std::string&) {
+            if (copied) return;
+            fs::copy(DataDir(), killed, fs::copy_options::recursive);
+            copied = true;
+        });
+        ASSERT_TRUE(Tap(tap));
+        engine::platform::SetAfterAtomicWriteForTests(nullptr);
+        ASSERT_TRUE(copied);
+        EXPECT_EQ(Bag::Instance().Get(1), coins - 100) << "the price is taken at the tap";
+
+        UseDataDir(killed);
+        Restart();
+        ASSERT_TRUE(WaitForNoPanel("FirstLoadingPanel"));
+        Seconds(2);
+        const int after = Bag::Instance().Get(1);
+        EXPECT_TRUE(after == coins || after == coins - 100) << after;
+        if (after != coins) EXPECT_TRUE(PanelOpen("BattlePanel")) << "the coins were taken, so the level opens";
+    }
+    Boot(Small());  // off the copies before they go
+    for (int i = 1; i <= n; ++i) {
+        fs::remove_all(base + "-" + std::to_string(i));
+        fs::remove_all(base + "-" + std::to_string(i) + "-killed");
+    }
+}
+
 // The summary's faith counter: the flame and the count stand centred in their pill, laid out for
 // the count it ends on, so counting up never moves the number, whatever the player's faith.
 TEST_F(LevelEndTest, TheFaithCountStandsCentredWithItsFlameAndStillWhileItCounts) {

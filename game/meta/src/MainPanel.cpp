@@ -208,9 +208,11 @@ void MainPanel::OnPlay() {
         return;
     }
     entering_ = true;
-    bag.Change(gold, -AppUtil::QuizPrice);
-    // Paid but not yet entered: the next start enters the level if the game closes now.
+    // Paid but not yet entered: the next start enters the level if the game closes now. The mark
+    // comes first, so a game killed between the two writes gives a free entry rather than
+    // taking the coins for a level it never opens.
     Role::Instance().SetAutoEnterBattle(true);
+    bag.Change(gold, -AppUtil::QuizPrice);
     common::FlyItemParams fly;
     fly.id = gold;
     fly.count = AppUtil::QuizPrice;

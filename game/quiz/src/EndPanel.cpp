@@ -579,8 +579,9 @@ void EndPanel::Next(ui::UIButton* pressed) {
         return;
     }
     leaving_ = true;
-    bag.Change(static_cast<int>(AppUtil::ItemId::Gold), -AppUtil::QuizPrice);
+    // The mark that the next level is paid comes before the coins (see MainPanel::OnPlay).
     Role::Instance().SetAutoEnterBattle(true);
+    bag.Change(static_cast<int>(AppUtil::ItemId::Gold), -AppUtil::QuizPrice);
     auto* p = param<Params>();
     if (p && p->isSuccess && AppUtil::LvEndAdRewardTimes() == 0 && p->lv >= showInterLv)
         AppUtil::SetShowIntInEnterBattleTag("过关");
