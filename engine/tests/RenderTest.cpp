@@ -755,6 +755,20 @@ TEST(Render, ShortcutsLeaveThePixelsOfPlainDrawing) {
              img.effectDistance = {0, -20};
          },
          false},
+        {"a rounded picture and a turned one at rest, and a rounded one sliding (textured triangles)",
+         [&](Headless& h, auto& animate) {
+             auto& rounded = h.Box("Rounded", {1, 1, 1, 1}, {60, 1200}, {960, 340});
+             rounded.SetSprite(SvgSprite("Banner.svg", card, 200, 200));
+             rounded.cornerRadius = 40;
+             auto& turned = h.Box("Turned", {1, 1, 1, 0.8f}, {300, 300}, {500, 400});
+             turned.SetSprite(SvgSprite("Turned.svg", card, 200, 200));
+             turned.gameObject().Rect().SetRotationZ(12);
+             auto& sliding = h.Box("Sliding", {1, 0.8f, 0.8f, 1}, {60, 800}, {400, 300});
+             sliding.SetSprite(SvgSprite("Sliding.svg", card, 200, 200));
+             sliding.cornerRadius = 30;
+             animate.push_back([&sliding](int f) { sliding.gameObject().Rect().SetAnchoredPosition({60 + 7.3f * static_cast<float>(f), 800}); });
+         },
+         false},
         {"pictures under a full-screen opaque picture, and one over it",
          [&](Headless& h, auto&) {
              h.Box("Below", {1, 0, 0, 1}, {100, 100}, {500, 500});

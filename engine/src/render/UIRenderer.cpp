@@ -345,6 +345,9 @@ UIRenderer::~UIRenderer() {
 
 void UIRenderer::ReleaseTextures() {
     for (auto& [k, t] : textures_) SDL_DestroyTexture(t.texture);
+    for (auto& [k, m] : stillMeshes_)
+        if (m.texture) SDL_DestroyTexture(m.texture);
+    stillMeshes_.clear();
     textures_.clear();
     cachedBytes_ = 0;
     submitted_ = {};
@@ -814,6 +817,8 @@ void UIRenderer::Submit(SDL_Renderer* renderer) {
                       res.cached ? res.cached->tilesX : 0, kTile, res.baked);
             continue;
         }
+        if (tex && shortcuts_ && software_ && p.source.kind == TextureSource::SpriteImage && DrawStillMesh(renderer, p, tex))
+            continue;
         SDL_RenderGeometryRaw(renderer, tex, xy_.data() + p.first * 2, 2 * sizeof(float),
                               reinterpret_cast<const SDL_Color*>(colours_.data() + p.first * 4), 4,
                               uv_.data() + p.first * 2, 2 * sizeof(float), static_cast<int>(p.count),
@@ -822,7 +827,77 @@ void UIRenderer::Submit(SDL_Renderer* renderer) {
     SDL_RenderSetClipRect(renderer, nullptr);
     for (auto it = tints_.begin(); it != tints_.end();)
         it = it->second.lastFrame + 1 < submits_ ? tints_.erase(it) : std::next(it);
+    for (auto it = stillMeshes_.begin(); it != stillMeshes_.end();) {
+        if (it->second.lastFrame + 1 >= submits_) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = stillMeshes_.erase(it);
+    }
     TrimTextures();
+}
+
+bool UIRenderer::DrawStillMesh(SDL_Renderer* r, const Prepared& p, SDL_Texture* tex) {
+    const float* xy = xy_.data() + p.first * 2;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (size_t v = 0; v < p.count; ++v) {
+        x0 = std::min(x0, xy[v * 2]), x1 = std::max(x1, xy[v * 2]);
+        y0 = std::min(y0, xy[v * 2 + 1]), y1 = std::max(y1, xy[v * 2 + 1]);
+    }
+    if (!(x0 > -4096 && y0 > -4096 && x1 < 8192 && y1 < 8192)) return false;
+    // Moved by whole pixels only, the triangles cover the same pixels and sample the same texels.
+    const int ox = static_cast<int>(std::floor(x0)), oy = static_cast<int>(std::floor(y0));
+    const int w = static_cast<int>(std::ceil(x1)) - ox + 1, h = static_cast<int>(std::ceil(y1)) - oy + 1;
+    if (w <= 0 || h <= 0 || static_cast<long>(w) * h > static_cast<long>(mapping_.pixelWidth) * mapping_.pixelHeight) return false;
+    // The shape: where the vertices lie within their whole-pixel box, what they sample, their
+    // colours and triangles, and the picture (FNV-1a).
+    std::uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](const void* data, size_t bytes) {
+        const auto* b = static_cast<const std::uint8_t*>(data);
+        for (size_t i = 0; i < bytes; ++i) hash = (hash ^ b[i]) * 1099511628211ull;
+    };
+    mix(&tex, sizeof tex);
+    std::vector<float> local(p.count * 2);
+    for (size_t v = 0; v < p.count; ++v) local[v * 2] = xy[v * 2] - static_cast<float>(ox), local[v * 2 + 1] = xy[v * 2 + 1] - static_cast<float>(oy);
+    mix(local.data(), local.size() * sizeof(float));
+    mix(uv_.data() + p.first * 2, p.count * 2 * sizeof(float));
+    mix(colours_.data() + p.first * 4, p.count * 4);
+    mix(indices_.data() + p.firstIndex, p.indexCount * sizeof(int));
+    StillMesh& still = stillMeshes_[hash];
+    if (still.lastFrame + 1 == submits_) ++still.frames;
+    else if (still.lastFrame != submits_) still.frames = 1;
+    still.lastFrame = submits_;
+    if (still.frames < 3) return false;
+    if (!still.texture) {
+        SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!target) return false;
+        SDL_Texture* before = SDL_GetRenderTarget(r);
+        Uint8 cr, cg, cb, ca;
+        SDL_BlendMode drawMode;
+        SDL_GetRenderDrawColor(r, &cr, &cg, &cb, &ca);
+        SDL_GetRenderDrawBlendMode(r, &drawMode);
+        if (SDL_SetRenderTarget(r, target) != 0) {
+            SDL_DestroyTexture(target);
+            return false;
+        }
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        // Into a clear texture unblended: each pixel is what the triangles would blend.
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometryRaw(r, tex, local.data(), 2 * sizeof(float), reinterpret_cast<const SDL_Color*>(colours_.data() + p.first * 4), 4,
+                              uv_.data() + p.first * 2, 2 * sizeof(float), static_cast<int>(p.count),
+                              indices_.data() + p.firstIndex, static_cast<int>(p.indexCount), sizeof(int));
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(r, before);
+        SDL_SetRenderDrawColor(r, cr, cg, cb, ca);
+        SDL_SetRenderDrawBlendMode(r, drawMode);
+        SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+        still.texture = target;
+        still.x = ox, still.y = oy, still.w = w, still.h = h;
+    }
+    const SDL_Rect dst{still.x, still.y, still.w, still.h};
+    return SDL_RenderCopy(r, still.texture, nullptr, &dst) == 0;
 }
 
 void UIRenderer::TrimTextures() {

@@ -67,8 +67,8 @@ public:
     size_t CachedTextures() const { return textures_.size(); }
     // On (the default): batches hidden under opaque pictures drawn later are left out, a steady
     // tint is baked into a raster, a picture at rest gets a raster of exactly its drawn pixels,
-    // a copy at a raster's own size skips its clear blocks, and a window's rasters are made off
-    // the frame. Off: every batch drawn as built, rasterised when drawn, to compare with.
+    // a copy at a raster's own size skips its clear blocks, textured triangles at rest are drawn
+    // once into a texture and copied, and a window's rasters are made off the frame. Off: every batch drawn as built, rasterised when drawn, to compare with.
     void SetShortcuts(bool on) { shortcuts_ = on; }
     // Bytes of the cached picture textures (four a pixel; glyph pages are the fonts').
     size_t TextureBytes() const;
@@ -134,6 +134,17 @@ private:
         int frames = 0;
     };
     std::unordered_map<std::string, SeenTint> tints_;
+    // Textured triangles that hold still (a rounded or turned picture at rest): drawn once into
+    // a texture of their own and copied after three frames alike, since SDL's software
+    // rasteriser walks them at a fraction of a copy's speed. Keyed by their shape.
+    struct StillMesh {
+        std::uint64_t lastFrame = 0;  // counted in submits
+        int frames = 0;
+        SDL_Texture* texture = nullptr;
+        int x = 0, y = 0, w = 0, h = 0;  // where the texture goes, in whole pixels
+    };
+    std::unordered_map<std::uint64_t, StillMesh> stillMeshes_;
+    bool DrawStillMesh(SDL_Renderer* r, const Prepared& p, SDL_Texture* tex);
     std::uint64_t submits_ = 0;
     bool shortcuts_ = true;
     bool software_ = false;  // the renderer blends on the CPU
