@@ -311,6 +311,12 @@ int MusicStream::Read(std::int16_t* out, int frames, bool loop) {
             wrapped = false;
             continue;
         }
+        // The data ran out before the length the file claims: damaged.
+        if (ov_pcm_tell(&d.file) < limit) {
+            error_ = "the audio ends early (damaged or cut short)";
+            ended_ = true;
+            break;
+        }
         // At the loop's end (or the file's): back to the loop start, or drain what is converted.
         if (loop) {
             if (wrapped) {
@@ -341,13 +347,17 @@ std::shared_ptr<const Clip> DecodeClip(std::span<const std::uint8_t> bytes, std:
     }
     VorbisDecoder d;
     if (!d.Open(bytes, error)) return nullptr;
-    std::vector<std::int16_t> decoded(static_cast<std::size_t>(d.total) * kMixChannels);
+    // The length the file claims is only a hint for the first allocation: a damaged last page can
+    // claim days of sound, and the clip grows only by what really decodes.
+    std::vector<std::int16_t> decoded;
+    decoded.reserve(static_cast<std::size_t>(std::min<std::int64_t>(d.total, 60 * kMixRate)) * kMixChannels);
     std::int64_t frames = 0;
+    std::int16_t block[4096 * kMixChannels];
     while (frames < d.total) {
-        const long got = d.ReadNative(decoded.data() + frames * kMixChannels,
-                                      static_cast<int>(std::min<std::int64_t>(4096, d.total - frames)), d.total, error);
+        const long got = d.ReadNative(block, static_cast<int>(std::min<std::int64_t>(4096, d.total - frames)), d.total, error);
         if (got < 0) return nullptr;
         if (got == 0) break;
+        decoded.insert(decoded.end(), block, block + got * kMixChannels);
         frames += got;
     }
     // The decoder stopped short of what the file says it holds: the rest is damaged.

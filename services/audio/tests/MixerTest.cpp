@@ -269,6 +269,15 @@ TEST(MixerTest, DamagedOggDataIsAClearErrorAndPlaysNothing) {
              const size_t at = pages[pages.size() / 2], next = pages[pages.size() / 2 + 1];
              b.erase(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(next));
          })},
+        {"a last page claiming days of sound", with([&](auto& b) {
+             // A good checksum over a granule position of 2^40 samples.
+             std::uint8_t* header = b.data() + pages.back();
+             for (int i = 0; i < 8; ++i) header[6 + i] = i == 5 ? 1 : 0;
+             ogg_page page{header, 27 + header[26], nullptr, 0};
+             for (int i = 0; i < header[26]; ++i) page.body_len += header[27 + i];
+             page.body = header + page.header_len;
+             ogg_page_checksum_set(&page);
+         })},
         {"garbage after the headers", with([&](auto& b) {
              for (size_t i = pages[3]; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(i * 131);
          })},
