@@ -10,7 +10,9 @@
 
 #include "GameHarness.h"
 #include "common/AppUtil.h"
+#include "content/AssetPackage.h"
 #include "content/CfgMgr.h"
+#include "content/ResMgr.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
@@ -51,6 +53,23 @@ protected:
     // This screen's animations are over within 5 s.
     bool InputLive(double s = 5) { return GameTest::InputLive(s); }
 };
+
+// The question banners' file (12 MB) is checked on a worker while the level screen opens, so the
+// first question reads only its banner; a start that plays no level checks nothing.
+TEST_F(LevelPlayTest, TheBannersFileIsCheckedWhileTheLevelScreenOpens) {
+    BootOptions options = Small();
+    auto reader = [] { return &dynamic_cast<content::BuiltPackage&>(*content::ResMgr::Package()).Reader(); };
+    ASSERT_NO_FATAL_FAILURE(BootIntoFirstQuestion(options));
+    const std::string file = reader()->FileOf("Assets/App/Sprite/QuesBg/1.png");
+    ASSERT_FALSE(file.empty());
+    EXPECT_TRUE(reader()->CheckedAhead(file));
+    EXPECT_FALSE(reader()->HoldsWhole(file)) << "the first question read the banners' file whole";
+
+    ASSERT_NO_FATAL_FAILURE(BootIntoMainScreen(options));
+    EXPECT_FALSE(reader()->CheckedAhead(file)) << "a start on the main screen checked the banners' file";
+    ASSERT_NO_FATAL_FAILURE(EnterLevel());
+    EXPECT_TRUE(reader()->CheckedAhead(file));
+}
 
 TEST_F(LevelPlayTest, AFreshPlayerWinsLevelOneByAnsweringEveryQuestion) {
     BootIntoLevel();

@@ -169,12 +169,16 @@ bool BuiltPackage::Open(std::string& error) {
         return false;
     }
     reader_ = std::move(reader);
-    // The question banners' package file is 12 MB: checked whole on the first read, that read
-    // would cost the frame that shows the first question. Checked on a worker while the loading
-    // screen runs, that read takes just its asset's bytes.
-    reader_.CheckLargeFilesInBackground(kBackgroundCheckBytes);
     open_ = true;
     return true;
+}
+
+void BuiltPackage::CheckLargeFilesAhead() {
+    // The question banners' package file is 12 MB: checked whole on the first read, that read
+    // would cost the frame that shows the first question. Checked on a worker while the level
+    // screen opens, that read takes just its asset's bytes; a start that plays no level pays
+    // nothing for it.
+    if (open_) reader_.CheckLargeFilesInBackground(kBackgroundCheckBytes);
 }
 
 PackageOp BuiltPackage::InitializeAsync() {

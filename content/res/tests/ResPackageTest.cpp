@@ -198,6 +198,8 @@ TEST(ResPackageTest, TheFirstBannerReadTakesOnlyItsBytesAndDamageIsStillFound) {
         game.Start();
         auto* package = dynamic_cast<content::BuiltPackage*>(ResMgr::Package());
         ASSERT_TRUE(package);
+        // As the level screen does when it opens.
+        package->CheckLargeFilesAhead();
         const size_t loadedBefore = package->Reader().LoadedFileCount();
         const auto bytes = ResMgr::LoadSync<engine::Bytes>(banner);
         if (!damaged) {

@@ -10,6 +10,7 @@
 #include "common/CurrencyBarSubC.h"
 #include "common/Openers.h"
 #include "common/screens/EndPanelParams.h"
+#include "content/AssetPackage.h"
 #include "content/CfgMgr.h"
 #include "content/ResMgr.h"
 #include "engine/platform/SettingsStore.h"
@@ -73,6 +74,9 @@ void BattlePanel::GetUIAndRes() {
 }
 
 void BattlePanel::OnCreate() {
+    // The question banners' file is checked while the level screen opens (its intro, or the
+    // first start's loading screen), so the first question reads only its banner.
+    if (content::AssetPackage* package = content::ResMgr::Package()) package->CheckLargeFilesAhead();
     frame::BaseUtil::StartCoroutine(content::ResMgr::Cleanup(true));
     lvData = LevelRow(Role::Instance().CurLv());
     BuildWidgets();

@@ -86,6 +86,10 @@ public:
     // the whole read, which reports the damage as always.
     void CheckLargeFilesInBackground(std::uint64_t minSize);
     size_t LoadedFileCount() const { return loaded_.size(); }
+    // Whether a package file is held whole in memory, and whether its whole-file check was started
+    // on a worker (running or passed).
+    bool HoldsWhole(const std::string& name) const { return loaded_.count(name) > 0; }
+    bool CheckedAhead(const std::string& name) const { return checked_.count(name) > 0 || pending_.count(name) > 0; }
     // The package file that holds an asset ("" when none).
     std::string FileOf(std::string_view assetPath) const;
 

@@ -39,6 +39,9 @@ public:
     virtual PackageOp LoadAllAssetsOfFileAsync(const std::string& assetPath) = 0;
     // Frees what no live asset needs (package files kept in memory), in at most `maxPasses`.
     virtual PackageOp UnloadUnusedAssetsAsync(int maxPasses) = 0;
+    // Starts checking the package's large files on a worker ahead of their first read (nothing
+    // where there is nothing to check).
+    virtual void CheckLargeFilesAhead() {}
 
 protected:
     // An operation whose work runs on the main thread on the next frame.
@@ -81,6 +84,7 @@ public:
     PackageOp UpdatePackageManifestAsync(const std::string& version, int timeoutSeconds) override;
     PackageOp LoadAllAssetsOfFileAsync(const std::string& assetPath) override;
     PackageOp UnloadUnusedAssetsAsync(int maxPasses) override;
+    void CheckLargeFilesAhead() override;
 
     std::optional<engine::Bytes> Read(const std::string& path) override;
     bool Exists(const std::string& path) override;
