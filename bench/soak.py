@@ -66,7 +66,7 @@ def run(preset, levels, seed, size):
         print(f"   peak RSS {peak} MB (aim: <= 150 MB)")
     if longest:
         ms, at, round_, screens = longest.groups()
-        print(f"   longest frame {ms} ms CPU: round {round_}, game time {at} s, on {screens.strip()}")
+        print(f"   longest frame {ms} ms CPU: round {round_}, game time {at} s, on {screens.strip() or 'no screen yet'}")
     if first_question:
         print(f"   the first question's frame: {first_question.group(1)}")
     if levels_seen:
@@ -80,7 +80,11 @@ def run(preset, levels, seed, size):
         # loads (a library opened at first use) look the same as a leak's first step, so each is
         # worth a look at /proc/PID/smaps around it.
         steps = [(i, rss[i] - rss[i - 1]) for i in range(2, last + 1) if rss[i] - rss[i - 1] >= 1.0]
-        if steps:
+        if len(steps) > 10:  # the allocator's own churn (ASan's quarantine): the largest few
+            largest = sorted(steps, key=lambda s: -s[1])[:5]
+            print(f"   RSS stepped up by 1 MB or more at {len(steps)} rounds; the largest: " +
+                  ", ".join(f"round {i} ({d:+.1f} MB)" for i, d in sorted(largest)))
+        elif steps:
             print("   RSS steps of 1 MB or more: " + ", ".join(f"round {i} ({d:+.1f} MB)" for i, d in steps))
         print(f"   RSS at round {ref}: {rss[ref]:.1f} MB, at round {last}: {rss[last]:.1f} MB ({growth:+.1f} %; "
               f"aim: within 5 %)")
