@@ -286,6 +286,32 @@ TEST_F(MainScreenTest, AGameKilledRightAfterAWriteOfTheDailyGiftPaysOneGiftThatD
     }
 }
 
+// A gift picked and not yet paid under a build that kept it in two settings is paid once after
+// the update, as the bag's own pending gift is.
+TEST_F(MainScreenTest, AGiftLeftPendingByAnEarlierBuildIsPaidOnceAfterTheUpdate) {
+    Install();
+    StartAt(kDayTwo);
+    ASSERT_TRUE(WaitForPanel("DailyRewardPanel"));
+    const int coins = Bag::Instance().Get(1);
+    Store::SetString("DailyRewardShowDate", "20260311");
+    Store::SetInt("DailyRewardPendingId", 1);
+    Store::SetInt("DailyRewardPendingNum", 80);
+    StartAt(kDayTwo);
+    ASSERT_TRUE(WaitForPanel("DRReceivePanel"));
+    EXPECT_FALSE(PanelOpen("DailyRewardPanel"));
+    ASSERT_TRUE(InputLive());
+    ASSERT_TRUE(Tap("DRReceivePanel/btnCollect"));
+    ASSERT_TRUE(WaitForNoPanel("DRReceivePanel"));
+    Seconds(2);
+    EXPECT_EQ(Bag::Instance().Get(1) - coins, 80);
+    EXPECT_FALSE(Store::HasKey("DailyRewardPendingNum"));
+    StartAt(kDayTwo);
+    Seconds(1);
+    EXPECT_FALSE(PanelOpen("DRReceivePanel"));
+    EXPECT_FALSE(PanelOpen("DailyRewardPanel"));
+    EXPECT_EQ(Bag::Instance().Get(1) - coins, 80);
+}
+
 TEST_F(MainScreenTest, AGiftPanelLeftOpenAcrossMidnightRecordsNothingUntilAPick) {
     Install();
     StartAt("2026-03-11 23:59:50");

@@ -188,7 +188,9 @@ TEST_F(LevelEndTest, AGameKilledInsideAPaidEntryNeverKeepsTheCoinsWithoutTheLeve
         Seconds(2);
         const int after = Bag::Instance().Get(1);
         EXPECT_TRUE(after == coins || after == coins - 100) << after;
-        if (after != coins) EXPECT_TRUE(PanelOpen("BattlePanel")) << "the coins were taken, so the level opens";
+        if (after != coins) {
+            EXPECT_TRUE(PanelOpen("BattlePanel")) << "the coins were taken, so the level opens";
+        }
     }
     Boot(Small());  // off the copies before they go
     for (int i = 1; i <= n; ++i) {

@@ -47,6 +47,27 @@ long long SecondsToMidnight() {
     return std::max(1LL, 86400LL - into);
 }
 
+// Builds before the gift moved into the bag kept a picked, unpaid gift under two settings. It
+// moves into the bag once; a game killed between the two steps finds it in the bag next time and
+// only drops the settings.
+void AdoptEarlierPending() {
+    constexpr const char* kIdKey = "DailyRewardPendingId";
+    constexpr const char* kNumKey = "DailyRewardPendingNum";
+    if (!Store::HasKey(kNumKey)) return;
+    Bag& bag = Bag::Instance();
+    const int num = Store::GetInt(kNumKey, 0);
+    if (num > 0 && bag.Get(DailyRewardPanel::kOwedNum) <= 0) {
+        const int id = Store::GetInt(kIdKey, 1);
+        const std::string day = Store::GetString(DailyRewardPanel::kShowDateKey);
+        const bool dated = day.size() == 8 && std::all_of(day.begin(), day.end(), [](char c) { return c >= '0' && c <= '9'; });
+        bag.Change({{DailyRewardPanel::kOwedItem, id - bag.Get(DailyRewardPanel::kOwedItem)},
+                    {DailyRewardPanel::kOwedNum, num},
+                    {DailyRewardPanel::kOwedDay, (dated ? std::stoi(day) : 0) - bag.Get(DailyRewardPanel::kOwedDay)}});
+    }
+    Store::DeleteKey(kIdKey);
+    Store::DeleteKey(kNumKey);
+}
+
 }  // namespace
 
 DailyRewardPanel::Gift DailyRewardPanel::PendingGift() {
@@ -55,7 +76,10 @@ DailyRewardPanel::Gift DailyRewardPanel::PendingGift() {
     return {bag.Get(kOwedItem), bag.Get(kOwedNum), bag.Get(kOwedDay)};
 }
 
-bool DailyRewardPanel::HasPending() { return Bag::Instance().Get(kOwedNum) > 0; }
+bool DailyRewardPanel::HasPending() {
+    AdoptEarlierPending();
+    return Bag::Instance().Get(kOwedNum) > 0;
+}
 
 void DailyRewardPanel::PayPending() {
     Bag& bag = Bag::Instance();
