@@ -20,7 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 
 struct FolderFixture {
-    fs::path root = fs::path(::testing::TempDir()) / "asset-folder-test";
+    // One folder per test: the tests of this file run side by side.
+    fs::path root = fs::path(::testing::TempDir()) /
+                    ("asset-folder-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     engine::Context ctx;
     engine::AssetStore& store = ctx.Get<engine::AssetStore>();
     FolderFixture() {
