@@ -706,20 +706,28 @@ bool UIRenderer::PrepareTextures(SDL_Renderer* renderer) {
     return !missing_;
 }
 
+// The screen's part that shows the reference space (letterboxing aside).
+SDL_Rect UIRenderer::Viewport() const {
+    return {static_cast<int>(std::floor(mapping_.offsetX)), static_cast<int>(std::floor(mapping_.offsetY)),
+            static_cast<int>(std::ceil(ReferenceSpace::Width * mapping_.scale)),
+            static_cast<int>(std::ceil(ReferenceSpace::Height * mapping_.scale))};
+}
+
+// A batch's clip on the screen within the viewport; false when nothing of it is left.
+bool UIRenderer::ClipOf(const Prepared& p, const SDL_Rect& viewport, SDL_Rect& clip) const {
+    clip = viewport;
+    if (!p.clipped) return true;
+    Vec2 tl = mapping_.ToScreen({p.clip.x, p.clip.y + p.clip.h});
+    Vec2 br = mapping_.ToScreen({p.clip.x + p.clip.w, p.clip.y});
+    SDL_Rect c{static_cast<int>(std::lround(tl.x)), static_cast<int>(std::lround(tl.y)),
+               static_cast<int>(std::lround(br.x - tl.x)), static_cast<int>(std::lround(br.y - tl.y))};
+    return SDL_IntersectRect(&viewport, &c, &clip) == SDL_TRUE;
+}
+
 void UIRenderer::PrepareBatches(SDL_Renderer* renderer) {
     preparedFrame_ = frame_;
-    SDL_Rect viewport{static_cast<int>(std::floor(mapping_.offsetX)), static_cast<int>(std::floor(mapping_.offsetY)),
-                      static_cast<int>(std::ceil(ReferenceSpace::Width * mapping_.scale)),
-                      static_cast<int>(std::ceil(ReferenceSpace::Height * mapping_.scale))};
-    auto clipOf = [&](const Prepared& p, SDL_Rect& clip) {
-        clip = viewport;
-        if (!p.clipped) return true;
-        Vec2 tl = mapping_.ToScreen({p.clip.x, p.clip.y + p.clip.h});
-        Vec2 br = mapping_.ToScreen({p.clip.x + p.clip.w, p.clip.y});
-        SDL_Rect c{static_cast<int>(std::lround(tl.x)), static_cast<int>(std::lround(tl.y)),
-                   static_cast<int>(std::lround(br.x - tl.x)), static_cast<int>(std::lround(br.y - tl.y))};
-        return SDL_IntersectRect(&viewport, &c, &clip) == SDL_TRUE;
-    };
+    const SDL_Rect viewport = Viewport();
+    auto clipOf = [&](const Prepared& p, SDL_Rect& clip) { return ClipOf(p, viewport, clip); };
     std::vector<RectQuad> rects;
     // Back to front first: a batch wholly under opaque rectangles drawn after it (a screen under
     // a full-screen background) is left out; the others get their textures.
@@ -781,18 +789,8 @@ void UIRenderer::Submit(SDL_Renderer* renderer) {
     submitted_.mapping = mapping_;
     submitted_.valid = true;
     ++submits_;
-    SDL_Rect viewport{static_cast<int>(std::floor(mapping_.offsetX)), static_cast<int>(std::floor(mapping_.offsetY)),
-                      static_cast<int>(std::ceil(ReferenceSpace::Width * mapping_.scale)),
-                      static_cast<int>(std::ceil(ReferenceSpace::Height * mapping_.scale))};
-    auto clipOf = [&](const Prepared& p, SDL_Rect& clip) {
-        clip = viewport;
-        if (!p.clipped) return true;
-        Vec2 tl = mapping_.ToScreen({p.clip.x, p.clip.y + p.clip.h});
-        Vec2 br = mapping_.ToScreen({p.clip.x + p.clip.w, p.clip.y});
-        SDL_Rect c{static_cast<int>(std::lround(tl.x)), static_cast<int>(std::lround(tl.y)),
-                   static_cast<int>(std::lround(br.x - tl.x)), static_cast<int>(std::lround(br.y - tl.y))};
-        return SDL_IntersectRect(&viewport, &c, &clip) == SDL_TRUE;
-    };
+    const SDL_Rect viewport = Viewport();
+    auto clipOf = [&](const Prepared& p, SDL_Rect& clip) { return ClipOf(p, viewport, clip); };
     if (preparedFrame_ != frame_) {
         TakeFinishedRasters(renderer);
         PrepareBatches(renderer);

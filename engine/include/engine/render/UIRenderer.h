@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 
 struct SDL_Renderer;
+struct SDL_Rect;
 struct SDL_Texture;
 
 namespace engine {
@@ -127,6 +128,8 @@ private:
         bool skip = false;   // hidden under opaque pictures drawn later
     };
     void ResolveBatch(SDL_Renderer* r, const Prepared& p, Resolved& out);
+    SDL_Rect Viewport() const;
+    bool ClipOf(const Prepared& p, const SDL_Rect& viewport, SDL_Rect& clip) const;
     // Tints seen on a picture raster, and for how many frames running: a tint that holds for
     // three frames is baked into a raster (an animated fade keeps modulating the one raster).
     struct SeenTint {
