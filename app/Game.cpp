@@ -6,6 +6,7 @@
 #include "LogViewer.h"
 #include "StartFailure.h"
 #include "audio/SoundMgr.h"
+#include "content/ResMgr.h"
 #include "engine/App.h"
 #include "engine/Context.h"
 #include "engine/input/EventSystem.h"
@@ -49,6 +50,8 @@ StartChain& Game::Boot(Setup setup) {
         app->onFocusChanged = [](bool focus) { frame::GameManager::Instance().OnApplicationFocus(focus); };
         app->onPauseChanged = [](bool pause) { frame::GameManager::Instance().OnApplicationPause(pause); };
     }
+    // The package opens on a worker while the profile, the screens and the sound come up.
+    content::ResMgr::OpenAhead();
     Role::Instance();  // loads (or on the first start creates) the profile and the bag
     ui::UIMgr::Initialize();
     SoundMgr::Initialize();

@@ -17,6 +17,14 @@ constexpr size_t kIvSize = 16;
 
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
+// AES-256-CBC fetched from the provider once for the process (the first fetch sets up the
+// library's providers: more work than deciphering a file). Held to the end of the process; where
+// the fetch fails the built-in cipher is named at each use as before.
+const EVP_CIPHER* Aes256Cbc() {
+    static const EVP_CIPHER* const fetched = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
+    return fetched ? fetched : EVP_aes_256_cbc();
+}
+
 bool CheckSizes(std::string_view key, std::string_view iv, std::string* error) {
     if (key.size() == kKeySize && iv.size() == kIvSize) return true;
     if (error) *error = "the key must be 32 bytes and the IV 16 bytes";
@@ -46,7 +54,7 @@ std::optional<std::string> Run(bool encrypt, std::string_view input, std::string
     }
     const auto* k = reinterpret_cast<const unsigned char*>(key.data());
     const auto* v = reinterpret_cast<const unsigned char*>(iv.data());
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k, v, encrypt ? 1 : 0) != 1) {
+    if (EVP_CipherInit_ex2(ctx.get(), Aes256Cbc(), k, v, encrypt ? 1 : 0, nullptr) != 1) {
         if (error) *error = OpenSslError("cipher set-up failed");
         return std::nullopt;
     }
@@ -74,6 +82,8 @@ int Base64Value(unsigned char c) {
 }
 
 }  // namespace
+
+void AesEncryption::Prepare() { Aes256Cbc(); }
 
 std::optional<std::string> AesEncryption::EncryptBytes(std::string_view plain, std::string_view key,
                                                        std::string_view iv, std::string* error) {

@@ -16,6 +16,12 @@ const std::string& FileAesDecryption::Iv() {
     return iv;
 }
 
+void FileAesDecryption::Prepare() {
+    Key();
+    Iv();
+    AesEncryption::Prepare();
+}
+
 std::optional<std::string> FileAesDecryption::DecryptBytes(std::string_view data) {
     std::string error;
     auto text = AesEncryption::DecryptBytes(data, Key(), Iv(), &error);

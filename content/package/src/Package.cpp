@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -80,75 +82,206 @@ std::string PackageManifest::ToJson() const {
 }
 
 namespace {
-// A size or offset: a whole, non-negative JSON number. A float or a negative number is refused
-// rather than converted (a float past the range of the type has no defined conversion).
-std::uint64_t Count(const nlohmann::json& object, const char* key) {
-    const nlohmann::json& v = object.at(key);
-    if (!v.is_number_unsigned()) throw std::invalid_argument(std::string("\"") + key + "\" is not a whole non-negative number");
-    return v.get<std::uint64_t>();
-}
-}  // namespace
 
-std::optional<PackageManifest> PackageManifest::FromJson(std::string_view text, std::string& error) {
-    const auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = "manifest is not a JSON object";
-        return std::nullopt;
+// Builds the manifest straight from the parser's events, with the parser's own grammar: a
+// document tree of the manifest's 500 entries first cost more than the parse itself. Keys the
+// format does not know are skipped whatever they hold; what a known key holds is checked.
+class ManifestReader final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    PackageManifest manifest;
+    std::string error;
+
+    bool null() override { return Scalar(Value::Other); }
+    bool boolean(bool v) override {
+        flag_ = v;
+        return Scalar(Value::Bool);
     }
-    PackageManifest m;
-    try {
-        m.package = j.at("package").get<std::string>();
-        m.version = j.at("version").get<std::string>();
-        for (const auto& [name, f] : j.at("files").items()) {
-            if (!PlainName(name)) {
-                error = "package file name \"" + name + "\" is not a plain file name";
-                return std::nullopt;
-            }
-            PackageFileInfo info;
-            info.name = name;
-            info.size = Count(f, "size");
-            info.encrypted = f.at("encrypted").get<bool>();
-            info.realSize = Count(f, "realSize");
-            if (!ParseHex(f.at("crc").get<std::string>(), info.crc) ||
-                !ParseHex(f.at("realCrc").get<std::string>(), info.realCrc)) {
-                error = "package file \"" + name + "\" has a malformed CRC";
-                return std::nullopt;
-            }
-            m.files[name] = info;
+    bool number_integer(number_integer_t) override { return Scalar(Value::Other); }
+    bool number_unsigned(number_unsigned_t v) override {
+        count_ = v;
+        return Scalar(Value::Count);
+    }
+    bool number_float(number_float_t, const string_t&) override { return Scalar(Value::Other); }
+    bool string(string_t& v) override {
+        text_ = std::move(v);
+        return Scalar(Value::Text);
+    }
+    bool binary(binary_t&) override { return Scalar(Value::Other); }
+    bool start_array(std::size_t) override { return Open(false); }
+    bool end_array() override { return Close(); }
+    bool start_object(std::size_t) override { return Open(true); }
+    bool end_object() override { return Close(); }
+    bool key(string_t& k) override {
+        if (skipping_ == 0) key_ = std::move(k);
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        error = "manifest is not a JSON object";
+        return false;
+    }
+
+    // The checks that need the whole text: every asset in a known file, within its real bytes.
+    bool Finish() {
+        for (const char* key : {"package", "version", "files", "assets"}) {
+            if (!seen_.count(key)) return Fail(std::string("manifest: no \"") + key + "\"");
         }
-        for (const auto& [path, a] : j.at("assets").items()) {
-            PackageAssetInfo info;
-            info.path = path;
-            info.file = a.at("file").get<std::string>();
-            info.offset = Count(a, "offset");
-            info.size = Count(a, "size");
-            if (!ParseHex(a.at("crc").get<std::string>(), info.crc)) {
-                error = "asset \"" + path + "\" has a malformed CRC";
-                return std::nullopt;
-            }
-            const auto file = m.files.find(info.file);
-            if (file == m.files.end()) {
+        for (const auto& [path, info] : manifest.assets) {
+            const auto file = manifest.files.find(info.file);
+            if (file == manifest.files.end()) {
                 error = "asset \"" + path + "\" is in an unknown package file \"" + info.file + "\"";
-                return std::nullopt;
+                return false;
             }
             if (info.offset > file->second.realSize || info.size > file->second.realSize - info.offset) {
                 error = "asset \"" + path + "\" lies past the end of \"" + info.file + "\"";
-                return std::nullopt;
+                return false;
             }
-            m.assets[path] = info;
         }
-    } catch (const nlohmann::json::exception& e) {
-        error = std::string("manifest: ") + e.what();
-        return std::nullopt;
-    } catch (const std::invalid_argument& e) {
-        error = std::string("manifest: ") + e.what();
+        return true;
+    }
+
+private:
+    enum class Value { Other, Bool, Count, Text };
+    enum class Section { None, Files, Assets };
+
+    bool Fail(std::string why) {
+        error = std::move(why);
+        return false;
+    }
+
+    // depth_ counts the containers open: 1 the manifest, 2 "files"/"assets", 3 one entry.
+    bool Open(bool object) {
+        if (skipping_ > 0) {
+            ++skipping_;
+            return true;
+        }
+        if (depth_ == 0 && !object) return Fail("manifest is not a JSON object");
+        if (depth_ == 0) return ++depth_, true;
+        if (depth_ == 1) {
+            seen_.insert(key_);
+            if (key_ == "files" || key_ == "assets") {
+                if (!object) return Fail("manifest: \"" + key_ + "\" is not an object");
+                section_ = key_ == "files" ? Section::Files : Section::Assets;
+                return ++depth_, true;
+            }
+            if (key_ == "package" || key_ == "version") return Fail("manifest: \"" + key_ + "\" is not a string");
+            skipping_ = 1;
+            return true;
+        }
+        if (depth_ == 2) {
+            if (!object) return Fail("manifest: entry \"" + key_ + "\" is not an object");
+            entry_ = key_;
+            if (section_ == Section::Files && !PlainName(entry_))
+                return Fail("package file name \"" + entry_ + "\" is not a plain file name");
+            file_ = PackageFileInfo{};
+            asset_ = PackageAssetInfo{};
+            fields_.clear();
+            crc_.clear();
+            realCrc_.clear();
+            return ++depth_, true;
+        }
+        // A container as a field's value: a known field cannot hold one.
+        if (Known()) return Field(Value::Other);
+        skipping_ = 1;
+        return true;
+    }
+
+    bool Close() {
+        if (skipping_ > 0) {
+            --skipping_;
+            return true;
+        }
+        if (depth_ == 3 && !EndEntry()) return false;
+        if (depth_ == 2) section_ = Section::None;
+        --depth_;
+        return true;
+    }
+
+    bool Scalar(Value v) {
+        if (skipping_ > 0) return true;
+        if (depth_ == 0) return Fail("manifest is not a JSON object");
+        if (depth_ == 1) {
+            seen_.insert(key_);
+            if (key_ == "package" || key_ == "version") {
+                if (v != Value::Text) return Fail("manifest: \"" + key_ + "\" is not a string");
+                (key_ == "package" ? manifest.package : manifest.version) = std::move(text_);
+            } else if (key_ == "files" || key_ == "assets") {
+                return Fail("manifest: \"" + key_ + "\" is not an object");
+            }
+            return true;
+        }
+        if (depth_ == 2) return Fail("manifest: entry \"" + key_ + "\" is not an object");
+        return Known() ? Field(v) : true;
+    }
+
+    bool Known() const {
+        static const std::set<std::string, std::less<>> files{"size", "crc", "encrypted", "realSize", "realCrc"};
+        static const std::set<std::string, std::less<>> assets{"file", "offset", "size", "crc"};
+        return (section_ == Section::Files ? files : assets).count(key_) > 0;
+    }
+
+    // One known field of an entry.
+    bool Field(Value v) {
+        fields_.insert(key_);
+        const bool count = key_ == "size" || key_ == "offset" || key_ == "realSize";
+        if (count) {
+            if (v != Value::Count) return Fail("manifest: \"" + key_ + "\" is not a whole non-negative number");
+            (key_ == "offset" ? asset_.offset : key_ == "realSize" ? file_.realSize : section_ == Section::Files ? file_.size : asset_.size) = count_;
+            return true;
+        }
+        if (key_ == "encrypted") {
+            if (v != Value::Bool) return Fail("manifest: \"encrypted\" of \"" + entry_ + "\" is not true or false");
+            file_.encrypted = flag_;
+            return true;
+        }
+        if (v != Value::Text) return Fail("manifest: \"" + key_ + "\" of \"" + entry_ + "\" is not a string");
+        (key_ == "file" ? asset_.file : key_ == "realCrc" ? realCrc_ : crc_) = std::move(text_);
+        return true;
+    }
+
+    bool EndEntry() {
+        if (section_ == Section::Files) {
+            for (const char* f : {"size", "crc", "encrypted", "realSize", "realCrc"}) {
+                if (!fields_.count(f)) return Fail("manifest: package file \"" + entry_ + "\" has no \"" + f + "\"");
+            }
+            if (!ParseHex(crc_, file_.crc) || !ParseHex(realCrc_, file_.realCrc))
+                return Fail("package file \"" + entry_ + "\" has a malformed CRC");
+            file_.name = entry_;
+            manifest.files[entry_] = std::move(file_);
+            return true;
+        }
+        for (const char* f : {"file", "offset", "size", "crc"}) {
+            if (!fields_.count(f)) return Fail("manifest: asset \"" + entry_ + "\" has no \"" + f + "\"");
+        }
+        if (!ParseHex(crc_, asset_.crc)) return Fail("asset \"" + entry_ + "\" has a malformed CRC");
+        asset_.path = entry_;
+        manifest.assets[entry_] = std::move(asset_);
+        return true;
+    }
+
+    int depth_ = 0, skipping_ = 0;
+    Section section_ = Section::None;
+    std::string key_, entry_, text_, crc_, realCrc_;
+    std::set<std::string, std::less<>> seen_, fields_;
+    PackageFileInfo file_;
+    PackageAssetInfo asset_;
+    std::uint64_t count_ = 0;
+    bool flag_ = false;
+};
+
+}  // namespace
+
+std::optional<PackageManifest> PackageManifest::FromJson(std::string_view text, std::string& error) {
+    ManifestReader reader;
+    if (!nlohmann::json::sax_parse(text, &reader) || !reader.Finish()) {
+        error = reader.error.empty() ? "manifest is not a JSON object" : reader.error;
         return std::nullopt;
     }
-    return m;
+    return std::move(reader.manifest);
 }
 
 bool PackageReader::Open(const std::string& folder, Decipher decipher, std::string& error) {
     pending_.clear();
+    aheadErrors_.clear();
     folder_ = folder;
     decipher_ = std::move(decipher);
     loaded_.clear();
@@ -177,12 +310,12 @@ std::string PackageReader::FileOf(std::string_view assetPath) const {
     return it == manifest_.assets.end() ? std::string() : it->second.file;
 }
 
-const std::string* PackageReader::ReadPackageFile(const std::string& name, std::string& error) {
-    if (const auto it = loaded_.find(name); it != loaded_.end()) return &it->second;
+PackageReader::Whole PackageReader::ReadWhole(const std::string& name) const {
+    Whole out;
     const auto info = manifest_.files.find(name);
     if (info == manifest_.files.end()) {
-        error = "no package file \"" + name + "\"";
-        return nullptr;
+        out.error = "no package file \"" + name + "\"";
+        return out;
     }
     const auto path = std::filesystem::path(folder_) / name;
     // Read straight into a buffer of the file's size (a string stream grows and then copies).
@@ -195,8 +328,8 @@ const std::string* PackageReader::ReadPackageFile(const std::string& name, std::
     std::string bytes(!ec && regular ? static_cast<size_t>(size) : 0, '\0');
     if (!regular || ec || !in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
         in.peek() != std::char_traits<char>::eof()) {
-        error = "cannot read package file " + path.string();
-        return nullptr;
+        out.error = "cannot read package file " + path.string();
+        return out;
     }
     // An enciphered file goes to the decipherer as it is, so damage to it is reported as a failed
     // deciphering; its real bytes are checked against the manifest below either way.
@@ -204,29 +337,63 @@ const std::string* PackageReader::ReadPackageFile(const std::string& name, std::
     if (!info->second.encrypted) {
         plainCrc = bytes.size() == info->second.size ? Crc32(bytes) : ~info->second.crc;
         if (*plainCrc != info->second.crc) {
-            error = "package file \"" + name + "\" is damaged (size or CRC differs from the manifest)";
-            return nullptr;
+            out.error = "package file \"" + name + "\" is damaged (size or CRC differs from the manifest)";
+            return out;
         }
     }
     if (info->second.encrypted) {
         if (!decipher_) {
-            error = "package file \"" + name + "\" is encrypted and no decipherer was given";
-            return nullptr;
+            out.error = "package file \"" + name + "\" is encrypted and no decipherer was given";
+            return out;
         }
         auto real = decipher_(bytes);
         if (!real) {
-            error = "package file \"" + name + "\" could not be deciphered";
-            return nullptr;
+            out.error = "package file \"" + name + "\" could not be deciphered";
+            return out;
         }
         bytes = std::move(*real);
     }
     // A plain file's real bytes are its stored bytes: their CRC is already known.
     if (bytes.size() != info->second.realSize || (plainCrc ? *plainCrc : Crc32(bytes)) != info->second.realCrc) {
-        error = "package file \"" + name + "\" does not match its manifest after deciphering";
+        out.error = "package file \"" + name + "\" does not match its manifest after deciphering";
+        return out;
+    }
+    if (!info->second.encrypted && !timeError) out.checked = Checked{size, changed};
+    out.bytes = std::move(bytes);
+    return out;
+}
+
+const std::string* PackageReader::ReadPackageFile(const std::string& name, std::string& error) {
+    if (const auto it = loaded_.find(name); it != loaded_.end()) return &it->second;
+    if (const auto failed = aheadErrors_.find(name); failed != aheadErrors_.end()) {
+        error = std::move(failed->second);
+        aheadErrors_.erase(failed);
         return nullptr;
     }
-    if (!info->second.encrypted && !timeError) checked_[name] = Checked{size, changed};
-    return &loaded_.emplace(name, std::move(bytes)).first->second;
+    Whole whole = ReadWhole(name);
+    if (!whole.bytes) {
+        error = std::move(whole.error);
+        return nullptr;
+    }
+    if (whole.checked) checked_[name] = *whole.checked;
+    return &loaded_.emplace(name, std::move(*whole.bytes)).first->second;
+}
+
+void PackageReader::ReadAhead(const std::vector<std::string>& names) {
+    std::vector<std::pair<std::string, std::future<Whole>>> reads;
+    for (const std::string& name : names) {
+        if (loaded_.count(name) || aheadErrors_.count(name)) continue;
+        reads.emplace_back(name, std::async(std::launch::async, [this, name] { return ReadWhole(name); }));
+    }
+    for (auto& [name, read] : reads) {
+        Whole whole = read.get();
+        if (!whole.bytes) {
+            aheadErrors_[name] = std::move(whole.error);
+            continue;
+        }
+        if (whole.checked) checked_[name] = *whole.checked;
+        loaded_.emplace(name, std::move(*whole.bytes));
+    }
 }
 
 std::optional<std::string> PackageReader::ReadSlice(const PackageAssetInfo& a, std::string& error) {
@@ -246,7 +413,12 @@ std::optional<std::string> PackageReader::ReadSlice(const PackageAssetInfo& a, s
     return bytes;
 }
 
-void PackageReader::Unload() { loaded_.clear(); }
+void PackageReader::Unload() {
+    for (auto it = loaded_.begin(); it != loaded_.end();) {
+        const auto info = manifest_.files.find(it->first);
+        it = info != manifest_.files.end() && info->second.encrypted ? std::next(it) : loaded_.erase(it);
+    }
+}
 
 void PackageReader::CheckLargeFilesInBackground(std::uint64_t minSize) {
     for (const auto& [name, info] : manifest_.files) {

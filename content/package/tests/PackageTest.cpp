@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,21 @@ TEST(PackageTest, ManifestRoundTripsThroughJson) {
     EXPECT_EQ(a.crc, 0xdeadbeefu);
 }
 
+// Keys the format does not know are passed over whatever they hold, at any level, and the
+// sections may come in any order.
+TEST(PackageTest, ManifestReadingSkipsUnknownKeysAndTakesSectionsInAnyOrder) {
+    const std::string text = R"({"assets": {"Assets/x.png": {"note": {"deep": [1, {"a": null}]}, "file": "a.bundle",
+                                  "offset": 2, "size": 4, "crc": "deadbeef", "extra": [true, 2.5]}},
+                                 "built": {"by": ["packer", {"v": 3}]}, "package": "DefaultPackage",
+                                 "files": {"a.bundle": {"size": 10, "crc": "01020304", "encrypted": true,
+                                           "realSize": 6, "realCrc": "a0b0c0d0", "tags": {}}},
+                                 "version": "v1", "count": -3})";
+    std::string error;
+    const auto m = PackageManifest::FromJson(text, error);
+    ASSERT_TRUE(m) << error;
+    EXPECT_EQ(m->ToJson(), Sample().ToJson());
+}
+
 TEST(PackageTest, BadManifestsAreRefusedWithAReason) {
     struct Case {
         const char* name;
@@ -64,6 +80,13 @@ TEST(PackageTest, BadManifestsAreRefusedWithAReason) {
     // conversion to a size, and a negative one would wrap.
     std::string hugeFloat = Sample().ToJson();
     hugeFloat.replace(hugeFloat.find("\"offset\": 2"), 11, "\"offset\": 8.9e59");
+    // The sample with one piece of its text replaced.
+    auto Replace = [](const std::string& from, const std::string& to) {
+        std::string text = Sample().ToJson();
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
     std::string negative = Sample().ToJson();
     negative.replace(negative.find("\"offset\": 2"), 11, "\"offset\": -2");
     const Case cases[] = {
@@ -74,6 +97,16 @@ TEST(PackageTest, BadManifestsAreRefusedWithAReason) {
         {"file outside the folder", escape, "not a plain file name"},
         {"range past the end", past, "past the end"},
         {"unknown file", unknown, "unknown package file"},
+        {"not an object", "[1, 2]", "not a JSON object"},
+        {"trailing text", Sample().ToJson() + "{}", "not a JSON object"},
+        {"crc as a number", Replace("\"crc\": \"deadbeef\"", "\"crc\": 12"), "\"crc\" of \"Assets/x.png\" is not a string"},
+        {"encrypted as text", Replace("\"encrypted\": true", "\"encrypted\": \"yes\""), "is not true or false"},
+        {"size as an object", Replace("\"size\": 4", "\"size\": {}"), "\"size\" is not a whole non-negative number"},
+        {"entry not an object", Replace("\"Assets/x.png\": {", "\"Assets/x.png\": 3, \"y\": {"), "entry \"Assets/x.png\" is not an object"},
+        {"field missing", Replace("\"offset\": 2,", ""), "asset \"Assets/x.png\" has no \"offset\""},
+        {"malformed crc", Replace("\"crc\": \"deadbeef\"", "\"crc\": \"DEADBEEF\""), "malformed CRC"},
+        {"no version", Replace("\"version\": \"v1\"", "\"versions\": \"v1\""), "no \"version\""},
+        {"files as a list", Replace("\"files\": {", "\"files\": [], \"x\": {"), "\"files\" is not an object"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -113,6 +146,40 @@ protected:
     fs::path dir;
 };
 
+// Files read ahead on workers give what a first read gives; a file that failed ahead reports
+// that failure at its first read without a second try, and is tried afresh after that.
+TEST_F(ReaderTest, FilesReadAheadAreTakenByTheirFirstRead) {
+    MakePackage();
+    static std::atomic<int> deciphered{0};
+    deciphered = 0;
+    auto counting = [](std::string_view s) -> std::optional<std::string> {
+        ++deciphered;
+        return std::string(s.rbegin(), s.rend());
+    };
+    PackageReader reader;
+    std::string error;
+    ASSERT_TRUE(reader.Open(dir.string(), counting, error)) << error;
+    reader.ReadAhead({"e.bundle", "p.bundle"});
+    EXPECT_EQ(deciphered, 1);
+    EXPECT_TRUE(reader.HoldsWhole("e.bundle"));
+    EXPECT_TRUE(reader.HoldsWhole("p.bundle"));
+    EXPECT_EQ(reader.Read("Assets/c", error), "bytes");
+    EXPECT_EQ(reader.Read("Assets/a", error), "hello");
+    EXPECT_EQ(deciphered, 1) << "the read took the file read ahead";
+
+    Write("e.bundle", "damaged");
+    PackageReader damaged;
+    ASSERT_TRUE(damaged.Open(dir.string(), counting, error)) << error;
+    damaged.ReadAhead({"e.bundle"});
+    EXPECT_EQ(deciphered, 2);
+    EXPECT_FALSE(damaged.Read("Assets/c", error));
+    EXPECT_NE(error.find("does not match its manifest"), std::string::npos) << error;
+    EXPECT_EQ(deciphered, 2) << "the first read reported the failure found ahead";
+    MakePackage();
+    EXPECT_EQ(damaged.Read("Assets/c", error), "bytes") << "a later read tries the file again";
+    EXPECT_EQ(deciphered, 3);
+}
+
 TEST_F(ReaderTest, ReadsPlainAndDecipheredAssets) {
     MakePackage();
     PackageReader reader;
@@ -127,15 +194,18 @@ TEST_F(ReaderTest, ReadsPlainAndDecipheredAssets) {
     EXPECT_FALSE(reader.Read("Assets/z", error));
     EXPECT_NE(error.find("no asset"), std::string::npos);
 
-    // Unloaded files are read again from the folder on the next use: a plain one checked whole
-    // before and unchanged since by its asset's bytes alone, the enciphered one whole.
+    // Unloaded plain files are read again from the folder on the next use (one checked whole
+    // before and unchanged since by its asset's bytes alone); the enciphered one stays.
     EXPECT_EQ(reader.LoadedFileCount(), 2u);
     reader.Unload();
-    EXPECT_EQ(reader.LoadedFileCount(), 0u);
+    EXPECT_TRUE(reader.HoldsWhole("e.bundle"));
+    EXPECT_FALSE(reader.HoldsWhole("p.bundle"));
     EXPECT_EQ(reader.Read("Assets/b", error), "world");
-    EXPECT_EQ(reader.LoadedFileCount(), 0u) << "the plain file was read whole again";
+    EXPECT_FALSE(reader.HoldsWhole("p.bundle")) << "the plain file was read whole again";
     EXPECT_EQ(reader.Read("Assets/c", error), "bytes");
-    EXPECT_EQ(reader.LoadedFileCount(), 1u);
+    reader.Forget("e.bundle");
+    EXPECT_EQ(reader.LoadedFileCount(), 0u);
+    EXPECT_EQ(reader.Read("Assets/c", error), "bytes") << "a forgotten file is read again";
     // Damage is found either way: in the asset's own bytes even when the file's size and change
     // time look as before, and in the whole file once it changed.
     const auto changed = fs::last_write_time(dir / "p.bundle");

@@ -160,9 +160,36 @@ PackageOp SimulatedPackage::UnloadUnusedAssetsAsync(int) {
 BuiltPackage::BuiltPackage(std::string name, std::string folder, PackageReader::Decipher decipher)
     : AssetPackage(std::move(name)), folder_(std::move(folder)), decipher_(std::move(decipher)) {}
 
+void BuiltPackage::OpenAhead() {
+    if (open_ || ahead_.valid()) return;
+    // The worker has its own copies: nothing of the package is touched until the result is taken.
+    ahead_ = std::async(std::launch::async, [folder = folder_, decipher = decipher_] {
+        Opened opened;
+        PackageReader reader;
+        if (!reader.Open(folder, decipher, opened.error)) return opened;
+        std::vector<std::string> enciphered;
+        for (const auto& [name, info] : reader.Manifest().files) {
+            if (info.encrypted) enciphered.push_back(name);
+        }
+        reader.ReadAhead(enciphered);
+        opened.reader = std::move(reader);
+        return opened;
+    });
+}
+
 bool BuiltPackage::Open(std::string& error) {
     PackageReader reader;
-    if (!reader.Open(folder_, decipher_, error)) return false;
+    if (ahead_.valid()) {
+        // Opened ahead: the same reading, done a moment earlier on a worker.
+        Opened opened = ahead_.get();
+        if (!opened.reader) {
+            error = std::move(opened.error);
+            return false;
+        }
+        reader = std::move(*opened.reader);
+    } else if (!reader.Open(folder_, decipher_, error)) {
+        return false;
+    }
     if (reader.Manifest().package != PackageName()) {
         error = "the package in " + folder_ + " is \"" + reader.Manifest().package + "\", not \"" + PackageName() +
                 "\"";
@@ -255,6 +282,8 @@ PackageOp BuiltPackage::LoadAllAssetsOfFileAsync(const std::string& assetPath) {
             }
             op.allAssets.emplace_back(path, std::make_shared<const engine::Bytes>(slice.begin(), slice.end()));
         }
+        // Every asset of it is copied out: the file itself need not stay (the tables' is 0.5 MB).
+        reader_.Forget(file);
         op.succeeded = true;
     });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <future>
 
 #include "crypto/FileAesDecryption.h"
 #include "engine/prefab/Prefab.h"
@@ -32,6 +33,8 @@ struct ResMgrState {
     std::map<std::string, std::shared_ptr<const engine::Bytes>> lubanConfigs;
     ResMgr::Locations locations;
     ResMgr::PackageFactory factory;
+    // The cipher being set up on a worker while the package opens ahead.
+    std::future<void> cipherReady;
 
     ResMgrState() {
         // Cached layouts hold objects of the world: the world, the store and the layout loader
@@ -147,6 +150,16 @@ void ResMgr::Initialize(std::function<void()> onInitializeComplete,
     State().onInitializeComplete = std::move(onInitializeComplete);
     State().onInitializeFailed = std::move(onInitializeFailed);
     frame::BaseUtil::StartCoroutine(InitializeRoutine());
+}
+
+void ResMgr::OpenAhead() {
+    ResMgrState& s = State();
+    if (s.initialized || s.package) return;
+    s.package = MakePackage(ResMgr::kPackageName, frame::BaseUtil::CurResMode());
+    // The built package's decipherer: its set-up runs beside the manifest's reading.
+    if (!s.factory && frame::BaseUtil::CurResMode() != 0 && !s.cipherReady.valid())
+        s.cipherReady = std::async(std::launch::async, &FileAesDecryption::Prepare);
+    s.package->OpenAhead();
 }
 
 bool ResMgr::IsInitialized() { return State().initialized; }

@@ -18,6 +18,10 @@ class AesEncryption {
     static std::optional<std::string> Decrypt(std::string_view cipherText, std::string_view keyString,
                                               std::string_view ivString, std::string* error = nullptr);
 
+    // Sets up the cipher ahead of the first use (a worker can take that cost off the first
+    // deciphering). Safe from any thread; later calls do nothing.
+    static void Prepare();
+
     // The byte-level steps.
     static std::optional<std::string> EncryptBytes(std::string_view plain, std::string_view key,
                                                    std::string_view iv, std::string* error = nullptr);

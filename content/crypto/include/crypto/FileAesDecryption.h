@@ -14,6 +14,8 @@ class FileAesDecryption {
     // The real bytes of an enciphered package file, or nullopt with the error
     // "解密失败，请检查密钥或加密格式: " and the reason logged.
     static std::optional<std::string> DecryptBytes(std::string_view data);
+    // Sets up the cipher ahead of the first deciphering (from any thread).
+    static void Prepare();
     // The reverse, as the packaging step makes the files.
     static std::optional<std::string> EncryptBytes(std::string_view realBytes);
 };

@@ -76,9 +76,18 @@ public:
     // A whole package file's real bytes (the table loader fetches every table in one go); null
     // with error on failure. The bytes stay with the reader.
     const std::string* ReadPackageFile(const std::string& name, std::string& error);
-    // Drops the package files kept in memory; later reads load them again (a plain file already
-    // checked whole, and unchanged on disk since, gives one asset by reading just its bytes).
+    // Reads these package files whole (read, deciphered and checked as a first read would) on
+    // worker threads, one each, and waits for them: a start's reader opened on a worker has its
+    // enciphered files ready before the first asking. A file that fails keeps its error for
+    // its first read, which reports it without trying again.
+    void ReadAhead(const std::vector<std::string>& names);
+    // Drops the plain package files kept in memory; later reads load them again (a plain file
+    // already checked whole, and unchanged on disk since, gives one asset by reading just its
+    // bytes). Enciphered files stay: reading one again means deciphering all of it, and the
+    // screens read their layouts again after each unload.
     void Unload();
+    // Drops one package file kept in memory (its assets were all copied out).
+    void Forget(const std::string& name) { loaded_.erase(name); }
     // Starts the whole-file check of every plain package file of at least `minSize` bytes on a
     // worker thread, read in slices so the file is never held whole. A check that passes counts
     // as the whole-file check of a first read, so that read takes only its asset's bytes; a read
@@ -108,6 +117,16 @@ private:
     std::map<std::string, Checked> checked_;
     // Checks running on worker threads, by file (the futures wait for them when dropped).
     std::map<std::string, std::future<std::optional<Checked>>> pending_;
+    // Read-ahead failures, by file, until the file's first read reports them.
+    std::map<std::string, std::string> aheadErrors_;
+    // One package file read whole: its real bytes and, for a plain file, what its check saw;
+    // or why not. Touches no member but the manifest, so workers may run it side by side.
+    struct Whole {
+        std::optional<std::string> bytes;
+        std::optional<Checked> checked;
+        std::string error;
+    };
+    Whole ReadWhole(const std::string& name) const;
     void CollectCheck(const std::string& file);
     std::optional<std::string> ReadSlice(const PackageAssetInfo& asset, std::string& error);
 };

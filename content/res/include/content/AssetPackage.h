@@ -4,6 +4,7 @@
 // unloading) that finish on a later frame. Play mode 0 simulates the package from the source
 // tree, play mode 1 reads the package built into the application.
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,9 @@ public:
     // Starts checking the package's large files on a worker ahead of their first read (nothing
     // where there is nothing to check).
     virtual void CheckLargeFilesAhead() {}
+    // Starts the opening on a worker ahead of InitializeAsync, which then takes what it found
+    // (nothing where opening costs nothing worth moving).
+    virtual void OpenAhead() {}
 
 protected:
     // An operation whose work runs on the main thread on the next frame.
@@ -85,6 +89,10 @@ public:
     PackageOp LoadAllAssetsOfFileAsync(const std::string& assetPath) override;
     PackageOp UnloadUnusedAssetsAsync(int maxPasses) override;
     void CheckLargeFilesAhead() override;
+    // The manifest read and parsed and the enciphered files (the tables and the layouts a start
+    // needs first, and the dearest to read) read, deciphered and checked on workers while the
+    // display and the services come up.
+    void OpenAhead() override;
 
     std::optional<engine::Bytes> Read(const std::string& path) override;
     bool Exists(const std::string& path) override;
@@ -93,6 +101,11 @@ public:
 
 private:
     bool Open(std::string& error);
+    struct Opened {
+        std::optional<PackageReader> reader;
+        std::string error;
+    };
+    std::future<Opened> ahead_;
     std::string folder_;
     PackageReader::Decipher decipher_;
     PackageReader reader_;

@@ -94,6 +94,9 @@ public:
     // start-up chain tells the player instead of waiting for ever).
     static void Initialize(std::function<void()> onInitializeComplete,
                            std::function<void(const std::string& reason)> onInitializeFailed);
+    // Makes the package and starts opening it on a worker, so the start-up step that
+    // initialises it finds the work done. Call once the play mode is settled.
+    static void OpenAhead();
     static bool IsInitialized();
     static AssetPackage* Package();
 
