@@ -8,6 +8,7 @@
 #include "Game.h"
 #include "audio/SoundMgr.h"
 #include "device/LocalNotifyMgr.h"
+#include "content/ResMgr.h"
 #include "engine/App.h"
 #include "engine/Context.h"
 #include "engine/Log.h"
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A game run on the built package: the package opens on workers while the display opens.
+    if (options->preview.empty() && options->downloadBanner == 0 && options->game.resMode != 0) content::ResMgr::OpenEarly();
     engine::App& app = context.Emplace<engine::App>(context, options->app);
     if (!app.Open(error)) {
         std::fprintf(stderr, "lamplight: %s\n", error.c_str());

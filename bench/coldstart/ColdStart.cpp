@@ -14,6 +14,7 @@
 
 #include "Game.h"
 #include "common/scene/SceneMgr.h"
+#include "content/ResMgr.h"
 #include "engine/App.h"
 #include "engine/Context.h"
 #include "engine/Log.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
         options.fixedDt = 1.0 / 60.0;
         options.frames = 600;  // 10 s of game time: far more than a start takes
         options.drawEvery = everyFrame ? 1 : 0;
+        content::ResMgr::OpenEarly();  // as the game does
         engine::App& app = context.Emplace<engine::App>(context, options);
         std::string error;
         if (!app.Open(error)) {

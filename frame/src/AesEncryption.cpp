@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <memory>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -161,10 +163,38 @@ std::optional<size_t> Decode(const char* text, size_t size, char* out) {
     }
     return at - padding;
 }
+// A long text without white space decodes in parts side by side, each a whole number of quads
+// into its own place of a new buffer (in place, a part would overwrite the end of the one before
+// it before that was read); only the last part may end in pads. Nothing when the text is short
+// or any part refuses: the one-thread way then gives the answer (and knows white space).
+std::optional<std::string> DecodeInParts(std::string_view text) {
+    constexpr size_t kPartMin = 128 * 1024, kPartsMax = 4;
+    const size_t parts = std::min(kPartsMax, text.size() / kPartMin);
+    if (parts < 2 || text.size() % 4 != 0) return std::nullopt;
+    const size_t step = text.size() / parts / 4 * 4;
+    std::string out(text.size() / 4 * 3, '\0');
+    std::vector<size_t> padding(parts, 0);
+    std::vector<char> ok(parts, 0);
+    auto decode = [&](size_t i) {
+        size_t from = i * step, at = from / 4 * 3;
+        const size_t to = i + 1 == parts ? text.size() : from + step;
+        if (i + 1 < parts && std::memchr(text.data() + from, '=', to - from)) return;
+        ok[i] = DecodeQuads(text.data(), from, to, out.data(), at, padding[i]);
+    };
+    std::vector<std::future<void>> others;
+    for (size_t i = 1; i < parts; ++i) others.push_back(std::async(std::launch::async, decode, i));
+    decode(0);
+    for (auto& other : others) other.get();
+    if (std::find(ok.begin(), ok.end(), 0) != ok.end()) return std::nullopt;
+    out.resize(out.size() - padding.back());
+    return out;
+}
+
 }  // namespace
 
 std::optional<std::string> AesEncryption::Base64Decode(std::string_view text) {
     // OpenSSL decodes; one text has one meaning.
+    if (auto parts = DecodeInParts(text)) return parts;
     std::string out(text.size() / 4 * 3 + 3, '\0');
     auto n = Decode(text.data(), text.size(), out.data());
     if (!n) return std::nullopt;
@@ -173,6 +203,10 @@ std::optional<std::string> AesEncryption::Base64Decode(std::string_view text) {
 }
 
 bool AesEncryption::Base64DecodeInPlace(std::string& text) {
+    if (auto parts = DecodeInParts(text)) {
+        text = std::move(*parts);
+        return true;
+    }
     auto n = Decode(text.data(), text.size(), text.data());
     if (!n) return false;
     text.resize(*n);

@@ -141,7 +141,13 @@ TEST(AesEncryptionTest, Base64IsStrict) {
             EXPECT_EQ(AesEncryption::Base64Decode(t), part) << cut;
             EXPECT_EQ(inPlace(t), part) << "in place, " << cut;
         }
-        // A bad character far inside is still refused, also after white space.
+        // A bad character far inside is still refused, also after white space; so are a bad
+        // character near the start and a pad in the middle (long texts decode in parts).
+        std::string badEarly = text, padInside = text;
+        badEarly[10] = '*';
+        padInside[text.size() / 2] = '=';
+        EXPECT_EQ(AesEncryption::Base64Decode(badEarly), std::nullopt) << cut;
+        EXPECT_EQ(inPlace(padInside), std::nullopt) << cut;
         for (std::string bad : {text, wrappedLate}) {
             bad[bad.size() - 1000] = '*';
             EXPECT_EQ(AesEncryption::Base64Decode(bad), std::nullopt) << cut;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 #include "engine/Context.h"
@@ -160,10 +162,40 @@ PackageOp SimulatedPackage::UnloadUnusedAssetsAsync(int) {
 BuiltPackage::BuiltPackage(std::string name, std::string folder, PackageReader::Decipher decipher)
     : AssetPackage(std::move(name)), folder_(std::move(folder)), decipher_(std::move(decipher)) {}
 
+namespace {
+// Openings started before their package existed, by folder. Process-wide: the program starts
+// one before it has built anything else; one nobody took is waited for at the process's end.
+std::mutex earlyMutex;
+std::map<std::string, std::future<BuiltPackage::Opened>>& Early() {
+    static std::map<std::string, std::future<BuiltPackage::Opened>> early;
+    return early;
+}
+}  // namespace
+
+void BuiltPackage::OpenEarly(const std::string& folder, PackageReader::Decipher decipher) {
+    std::lock_guard lock(earlyMutex);
+    auto& early = Early();
+    if (!early.count(folder)) early.emplace(folder, StartOpening(folder, std::move(decipher)));
+}
+
+bool BuiltPackage::TakeEarly() {
+    std::lock_guard lock(earlyMutex);
+    auto& early = Early();
+    const auto it = early.find(folder_);
+    if (it == early.end()) return false;
+    ahead_ = std::move(it->second);
+    early.erase(it);
+    return true;
+}
+
 void BuiltPackage::OpenAhead() {
-    if (open_ || ahead_.valid()) return;
+    if (open_ || ahead_.valid() || TakeEarly()) return;
+    ahead_ = StartOpening(folder_, decipher_);
+}
+
+std::future<BuiltPackage::Opened> BuiltPackage::StartOpening(std::string folder, PackageReader::Decipher decipher) {
     // The worker has its own copies: nothing of the package is touched until the result is taken.
-    ahead_ = std::async(std::launch::async, [folder = folder_, decipher = decipher_] {
+    return std::async(std::launch::async, [folder = std::move(folder), decipher = std::move(decipher)] {
         Opened opened;
         PackageReader reader;
         if (!reader.Open(folder, decipher, opened.error)) return opened;
@@ -179,7 +211,7 @@ void BuiltPackage::OpenAhead() {
 
 bool BuiltPackage::Open(std::string& error) {
     PackageReader reader;
-    if (ahead_.valid()) {
+    if (ahead_.valid() || (!open_ && TakeEarly())) {
         // Opened ahead: the same reading, done a moment earlier on a worker.
         Opened opened = ahead_.get();
         if (!opened.reader) {

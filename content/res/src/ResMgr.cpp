@@ -16,6 +16,14 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
+std::string DefaultBuiltPackage() { return BuildOutputFolder("packages/DefaultPackage"); }
+
+// The package decipherer's set-up, started on a worker once for the process (it is the library's
+// own, not any package's).
+void PrepareCipherAhead() {
+    static std::future<void> ready = std::async(std::launch::async, &FileAesDecryption::Prepare);
+}
+
 // A batch of assets fetched in one request and kept for the process (the table files).
 struct BatchHandle {
     std::vector<std::pair<std::string, std::shared_ptr<const engine::Bytes>>> assets;
@@ -33,8 +41,6 @@ struct ResMgrState {
     std::map<std::string, std::shared_ptr<const engine::Bytes>> lubanConfigs;
     ResMgr::Locations locations;
     ResMgr::PackageFactory factory;
-    // The cipher being set up on a worker while the package opens ahead.
-    std::future<void> cipherReady;
 
     ResMgrState() {
         // Cached layouts hold objects of the world: the world, the store and the layout loader
@@ -42,7 +48,7 @@ struct ResMgrState {
         engine::Context::Current().Get<engine::PrefabLoader>();
         locations.sourceRoot = engine::AssetStore::FindSourceRoot();
         locations.tablesFolder = BuildOutputFolder("tables");
-        locations.builtPackage = BuildOutputFolder("packages/DefaultPackage");
+        locations.builtPackage = DefaultBuiltPackage();
     }
 };
 
@@ -152,13 +158,18 @@ void ResMgr::Initialize(std::function<void()> onInitializeComplete,
     frame::BaseUtil::StartCoroutine(InitializeRoutine());
 }
 
+void ResMgr::OpenEarly() {
+    // The same folder and decipherer a built package of the default locations gets below.
+    PrepareCipherAhead();
+    BuiltPackage::OpenEarly(DefaultBuiltPackage(), &FileAesDecryption::DecryptBytes);
+}
+
 void ResMgr::OpenAhead() {
     ResMgrState& s = State();
     if (s.initialized || s.package) return;
     s.package = MakePackage(ResMgr::kPackageName, frame::BaseUtil::CurResMode());
     // The built package's decipherer: its set-up runs beside the manifest's reading.
-    if (!s.factory && frame::BaseUtil::CurResMode() != 0 && !s.cipherReady.valid())
-        s.cipherReady = std::async(std::launch::async, &FileAesDecryption::Prepare);
+    if (!s.factory && frame::BaseUtil::CurResMode() != 0) PrepareCipherAhead();
     s.package->OpenAhead();
 }
 

@@ -3,6 +3,7 @@
 // request and built by CfgMgr, and a damaged enciphered package file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -95,6 +96,31 @@ TEST_P(ResPackageTest, StartsFetchesEveryTableInOneRequestAndLoadsAssets) {
     EXPECT_FALSE(ResMgr::HasAsset("Assets/App/Res/Dev/NoSuch.prefab"));
 }
 
+// A package opened early or ahead on workers gives what one opened at its step gives.
+TEST(ResPackageTest, APackageOpenedEarlyOrAheadGivesTheSameTablesAndAssets) {
+    const fs::path source = fs::path(engine::AssetStore::FindSourceRoot());
+    for (const std::string how : {"ahead", "early"}) {
+        if (how == "early") content::BuiltPackage::OpenEarly(LAMPLIGHT_TEST_PACKAGE_DIR, &FileAesDecryption::DecryptBytes);
+        Game game(1);
+        if (how == "ahead") ResMgr::OpenAhead();
+        game.Start();
+        auto* package = dynamic_cast<content::BuiltPackage*>(ResMgr::Package());
+        ASSERT_TRUE(package) << how;
+        for (const char* name : kTableNames) {
+            EXPECT_EQ(Text(ResMgr::GetLubanConfig(name)), ReadAll(fs::path(LAMPLIGHT_TEST_TABLES_DIR) / name)) << how << name;
+        }
+        EXPECT_FALSE(package->Reader().HoldsWhole(package->Reader().FileOf(ResMgr::kLubanProbe)))
+            << how << ": the tables' file goes once its assets are copied out";
+        EXPECT_EQ(Text(ResMgr::LoadSync<engine::Bytes>(kSound)), ReadAll(source / kSound)) << how;
+        for (const auto& [name, info] : package->Reader().Manifest().files) {
+            if (info.encrypted && name != package->Reader().FileOf(ResMgr::kLubanProbe)) {
+                EXPECT_TRUE(package->Reader().HoldsWhole(name)) << how << ": " << name << " was read ahead";
+            }
+        }
+        ASSERT_TRUE(ResMgr::LoadSync<engine::Prefab>(kLayout)) << how;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(PlayModes, ResPackageTest, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param == 0 ? "SourceTree" : "BuiltPackage"; });
 
@@ -131,18 +157,25 @@ TEST(ResPackageTest, OneByteChangedInTheLastBlockOfTheTableFileFailsItsAssets) {
     bytes[bytes.size() - 3] = static_cast<char>(bytes[bytes.size() - 3] ^ 0x40);
     std::ofstream(copy / file, std::ios::binary | std::ios::trunc) << bytes;
 
-    {
-        Game game(1, copy.string());
+    // The same whether the package opens at its step, ahead on a worker, or early (before the
+    // game exists), when the deciphering fails on a worker.
+    for (const std::string how : {"at its step", "ahead", "early"}) {
         engine::LogCapture log;
+        if (how == "early") content::BuiltPackage::OpenEarly(copy.string(), &FileAesDecryption::DecryptBytes);
+        Game game(1, copy.string());
+        if (how == "ahead") ResMgr::OpenAhead();
         game.Start();  // the package opens; its table file does not decipher
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "解密失败，请检查密钥或加密格式: "));
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "加载Luban失败: "));
-        EXPECT_FALSE(ResMgr::GetLubanConfig("tbsound"));
-        EXPECT_EQ(ResMgr::BatchHandleCount(), 0u);
-        EXPECT_FALSE(ResMgr::LoadSync<engine::Bytes>("Assets/App/Script/LubanGen/Data/tbitem"));
-        EXPECT_FALSE(CfgMgr::Initialize());
+        EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                                [](const auto& line) { return line.text.find("解密失败，请检查密钥或加密格式: ") != std::string::npos; }),
+                  1)
+            << how << ": the failure is logged once";
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "加载Luban失败: ")) << how;
+        EXPECT_FALSE(ResMgr::GetLubanConfig("tbsound")) << how;
+        EXPECT_EQ(ResMgr::BatchHandleCount(), 0u) << how;
+        EXPECT_FALSE(ResMgr::LoadSync<engine::Bytes>("Assets/App/Script/LubanGen/Data/tbitem")) << how;
+        EXPECT_FALSE(CfgMgr::Initialize()) << how;
         // Assets of the other package files still load.
-        EXPECT_TRUE(ResMgr::LoadSync<engine::Bytes>(kSound));
+        EXPECT_TRUE(ResMgr::LoadSync<engine::Bytes>(kSound)) << how;
     }
     fs::remove_all(copy);
 }

@@ -91,8 +91,16 @@ public:
     void CheckLargeFilesAhead() override;
     // The manifest read and parsed and the enciphered files (the tables and the layouts a start
     // needs first, and the dearest to read) read, deciphered and checked on workers while the
-    // display and the services come up.
+    // display and the services come up. An opening started early for this folder is taken over.
     void OpenAhead() override;
+    // Starts that opening for a folder before any package or game state exists (the program's
+    // first lines, while the display opens); the first package of that folder to open takes it.
+    static void OpenEarly(const std::string& folder, PackageReader::Decipher decipher);
+    // What an opening on a worker found: the open reader, or why it did not open.
+    struct Opened {
+        std::optional<PackageReader> reader;
+        std::string error;
+    };
 
     std::optional<engine::Bytes> Read(const std::string& path) override;
     bool Exists(const std::string& path) override;
@@ -101,10 +109,9 @@ public:
 
 private:
     bool Open(std::string& error);
-    struct Opened {
-        std::optional<PackageReader> reader;
-        std::string error;
-    };
+    // Takes over an opening started early for this folder, if there is one.
+    bool TakeEarly();
+    static std::future<Opened> StartOpening(std::string folder, PackageReader::Decipher decipher);
     std::future<Opened> ahead_;
     std::string folder_;
     PackageReader::Decipher decipher_;

@@ -97,6 +97,10 @@ public:
     // Makes the package and starts opening it on a worker, so the start-up step that
     // initialises it finds the work done. Call once the play mode is settled.
     static void OpenAhead();
+    // Starts opening the built package of the default place, and setting up its decipherer, on
+    // workers before anything else of the game exists (the program's first lines, while the
+    // display opens); OpenAhead or the initialisation then takes that opening over.
+    static void OpenEarly();
     static bool IsInitialized();
     static AssetPackage* Package();
 
