@@ -19,6 +19,7 @@ pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile ogg)
 find_package(Threads REQUIRED)
 include(${CMAKE_CURRENT_LIST_DIR}/Zip.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Image.cmake)
 
 enable_testing()
 find_package(GTest REQUIRED)

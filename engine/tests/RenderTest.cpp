@@ -1,5 +1,6 @@
 // Drawing and text on the headless software renderer, checked by pixel.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include "engine/platform/Files.h"
 #include <random>
@@ -885,4 +886,59 @@ TEST(Render, AWindowFrameLeavesRasterisingToTheWorkerAndNeverDrawsHalfAPicture) 
     h.Draw();
     EXPECT_EQ(h.renderer.LastStats().missingTextures, 0);
     EXPECT_EQ(h.At(320, 160).r, 255);
+}
+
+// Raster pictures are PNG (the banners, the screenshots): one decodes to its pixels; a damaged one
+// and any other format are refused with the reason, not drawn as garbage or empty.
+TEST(PictureDecode, PngIsReadOtherRastersAreRefused) {
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(picture);
+    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 10, 20, 30, 255));
+    const SDL_Rect corner{2, 1, 1, 1};
+    SDL_FillRect(picture, &corner, SDL_MapRGBA(picture->format, 200, 100, 50, 128));
+    auto encode = [picture](bool png) {
+        engine::Bytes bytes(4096);
+        SDL_RWops* rw = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+        EXPECT_EQ(png ? IMG_SavePNG_RW(picture, rw, 0) : SDL_SaveBMP_RW(picture, rw, 0), 0) << SDL_GetError();
+        bytes.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
+        SDL_RWclose(rw);
+        return bytes;
+    };
+    const engine::Bytes png = encode(true), bmp = encode(false);
+    SDL_FreeSurface(picture);
+    const engine::Bytes cut(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
+    struct Case {
+        const char* what;
+        std::string path;
+        engine::Bytes bytes;
+        const char* error;  // empty: decoded
+    };
+    const Case cases[] = {
+        {"a PNG", "Banner.png", png, ""},
+        {"a PNG under another name", "Banner.dat", png, ""},
+        {"a PNG cut short", "Cut.png", cut, "cannot decode Cut.png: "},
+        {"a BMP", "Old.bmp", bmp, "cannot decode Old.bmp: neither SVG nor PNG"},
+        {"text", "Notes.png", engine::Bytes{'h', 'e', 'l', 'l', 'o'}, "cannot decode Notes.png: neither SVG nor PNG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        auto sprite = engine::Sprite::Decode(c.path, c.bytes, error);
+        if (*c.error) {
+            EXPECT_FALSE(sprite);
+            EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+            EXPECT_GT(error.size(), std::strlen("cannot decode ") + c.path.size() + 2) << "a reason is given";
+            continue;
+        }
+        ASSERT_TRUE(sprite) << error;
+        EXPECT_EQ(sprite->Width(), 3);
+        EXPECT_EQ(sprite->Height(), 2);
+        SDL_Surface* s = sprite->Surface();
+        ASSERT_TRUE(s);
+        ASSERT_EQ(s->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32));
+        const auto* row = static_cast<const Uint8*>(s->pixels) + s->pitch;  // second row
+        const Uint8 first[4] = {row[0], row[1], row[2], row[3]}, last[4] = {row[8], row[9], row[10], row[11]};
+        EXPECT_EQ(std::vector<int>(first, first + 4), (std::vector<int>{10, 20, 30, 255}));
+        EXPECT_EQ(std::vector<int>(last, last + 4), (std::vector<int>{200, 100, 50, 128}));
+    }
 }

@@ -130,11 +130,13 @@ std::shared_ptr<Sprite> Sprite::Decode(std::string path, Bytes bytes, std::strin
         }
     }
     SDL_RWops* rw = SDL_RWFromConstMem(s->bytes_.data(), static_cast<int>(s->bytes_.size()));
-    SDL_Surface* surf = s->svg_ ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0);
+    // Pictures are SVG or PNG; the build carries no reader for any other format.
+    const bool png = !s->svg_ && IMG_isPNG(rw);
+    SDL_Surface* surf = s->svg_ ? IMG_LoadSVG_RW(rw) : png ? IMG_LoadPNG_RW(rw) : nullptr;
     SDL_RWclose(rw);
     surf = ToRgba(surf);
     if (!surf) {
-        error = "cannot decode " + s->path_ + ": " + IMG_GetError();
+        error = "cannot decode " + s->path_ + ": " + (s->svg_ || png ? IMG_GetError() : "neither SVG nor PNG");
         return nullptr;
     }
     s->surface_ = surf;

@@ -480,7 +480,10 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < taken.size(); ++i) {
         const int x = kGap + static_cast<int>(i % kColumns) * (kW + kGap);
         const int y = kGap + static_cast<int>(i / kColumns) * (kH + kLabel + kGap);
-        if (SDL_Surface* pic = IMG_Load(taken[i].file.c_str())) {
+        SDL_RWops* file = SDL_RWFromFile(taken[i].file.c_str(), "rb");  // a screenshot taken above
+        SDL_Surface* pic = file ? IMG_LoadPNG_RW(file) : nullptr;
+        if (file) SDL_RWclose(file);
+        if (pic) {
             SDL_Rect to{x, y, kW, kH};
             SDL_BlitScaled(pic, nullptr, sheet, &to);
             SDL_FreeSurface(pic);
