@@ -7,6 +7,9 @@ include_guard(GLOBAL)
 
 add_library(lamplight_zip INTERFACE)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET GLOBAL libzip)
+# Its headers alone, for code that reaches the library through content/banner's loader.
+add_library(lamplight_zip_headers INTERFACE)
+target_include_directories(lamplight_zip_headers SYSTEM INTERFACE ${LIBZIP_INCLUDE_DIRS})
 
 if(NOT LAMPLIGHT_FUZZ)
   target_link_libraries(lamplight_zip INTERFACE PkgConfig::LIBZIP)
