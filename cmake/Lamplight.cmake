@@ -85,3 +85,15 @@ function(lamplight_add_submodules)
     endif()
   endforeach()
 endfunction()
+
+# lamplight_player_program(TARGET) — the programs a player starts (the game, and the cold-start
+# benchmark that stands for it) link the C++ runtime in: nothing else a start loads needs the
+# shared one, and its loading and symbol lookups were some 15 % of the loader's work. Unused
+# sections are dropped (0.9 MB less to map). The sanitizer builds keep the shared runtime, which
+# their own runtime expects.
+function(lamplight_player_program target)
+  if(NOT LAMPLIGHT_SANITIZE AND NOT LAMPLIGHT_FUZZ)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+  target_link_options(${target} PRIVATE LINKER:--gc-sections)
+endfunction()
