@@ -3,6 +3,7 @@
 
 #include "Autoplay.h"
 #include "Options.h"
+#include "ProcessEnd.h"
 #include "analytics/AnalyticsUpload.h"
 #include "ScriptMode.h"
 #include "Game.h"
@@ -50,9 +51,7 @@ std::string ReminderReport() {
     return out;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Play(int argc, char** argv) {
     std::string error;
     auto options = app::ParseOptions(argc, argv, error);
     if (!options) {
@@ -164,4 +163,10 @@ int main(int argc, char** argv) {
         if (code == 0) code = 1;
     }
     return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return app::EndProcess(Play(argc, argv));  // once Play's context is gone: the store closed, the threads joined
 }

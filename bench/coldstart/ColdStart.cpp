@@ -4,7 +4,8 @@
 // "--draw-every-frame" after the folder every frame is drawn, as headless runs did before they
 // drew only the frames looked at. With "--steps" it also prints "main <ms of the epoch>" and
 // one line per stretch of the start, "step <ms from main> <what>", the chain's steps by name (the
-// log, off in Release, is then kept on for them, printing nothing).
+// log, off in Release, is then kept on for them, printing nothing). It ends its process as the
+// game does (app/ProcessEnd.h).
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "Game.h"
+#include "ProcessEnd.h"
 #include "common/scene/SceneMgr.h"
 #include "content/ResMgr.h"
 #include "engine/App.h"
@@ -105,5 +107,5 @@ int main(int argc, char** argv) {
         std::printf("main %.1f\n", epochMs);
         for (const auto& [ms, what] : steps) std::printf("step %.1f %s\n", ms, what.c_str());
     }
-    return ready ? code : 3;
+    return app::EndProcess(ready ? code : 3);  // as the game ends
 }
