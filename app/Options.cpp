@@ -12,7 +12,7 @@ const char* Usage() {
            "                 [--data-dir DIR] [--env Develop|Beta|PreRelease|Release]\n"
            "                 [--now \"YYYY-MM-DD HH:MM:SS\"] [--editor] [--size WxH]\n"
            "                 [--preview LAYOUT] [--script FILE] [--analytics-url URL]\n"
-           "                 [--audio-out FILE.wav] [--autoplay N [--seed S] [--accuracy P]]\n"
+           "                 [--audio-out FILE.wav] [--seed S] [--autoplay N [--accuracy P]]\n"
            "                 [--ads fill|nofill|fail|slow|skip] [--draw-every N]\n"
            "       lamplight --reminders [--now \"YYYY-MM-DD HH:MM:SS\"] [--data-dir DIR]\n"
            "       lamplight --download-banner K [--content-url URL] [--data-dir DIR]\n";
@@ -161,6 +161,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 error = std::string("--seed: a whole number from 0 expected: ") + v;
                 return std::nullopt;
             }
+            o.seedGiven = true;
         } else if (arg == "--draw-every") {
             const char* v = value("a number of frames");
             if (!v) return std::nullopt;

@@ -27,6 +27,7 @@ struct Options {
     bool reminders = false;  // print the reminder schedule and exit
     int autoplay = 0;            // > 0: play that many levels by taps, then exit (app/Autoplay.h)
     std::uint32_t seed = 1;      // the autoplay's and the game's random source
+    bool seedGiven = false;      // --seed: the game's random source starts from it even without --autoplay
     double accuracy = 0.8;       // the autoplay's chance of a right answer
     std::optional<ads::SimMode> ads;  // how the desktop ad network behaves this run
 };

@@ -121,6 +121,9 @@ int Play(int argc, char** argv) {
     if (!options->analyticsUrl.empty()) analytics::SetCollectorUrl(options->analyticsUrl);
     if (!options->audioOut.empty()) SoundMgr::SetAudioOut(options->audioOut);
     if (options->ads) ads::SetRunMode(*options->ads);
+    // A run that is to be played again the same way (autoplay, a scripted tour) starts the
+    // game's random source from the seed before anything draws from it (the loading verse).
+    if (options->autoplay > 0 || options->seedGiven) frame::BaseUtil::SetRandomSeed(options->seed);
     app::Game::Boot({options->game, &app, nullptr, nullptr});
 
     std::unique_ptr<ui::ScriptRunner> script;
@@ -134,7 +137,6 @@ int Play(int argc, char** argv) {
 
     std::unique_ptr<app::Autoplay> autoplay;
     if (options->autoplay > 0) {
-        frame::BaseUtil::Random().seed(options->seed);
         app::Autoplay::Options play;
         play.levels = options->autoplay;
         play.seed = options->seed;

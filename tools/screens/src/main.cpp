@@ -403,17 +403,34 @@ std::string Expand(const std::string& script, const fs::path& dir, std::vector<S
     return out;
 }
 
-bool Run(const std::string& game, const std::vector<std::string>& args, std::string& output) {
+// Plays one tour; false with the reason when the game ended badly. The game says why on its
+// standard error ("lamplight: ..."), so both streams are read; without such a line the exit
+// code or the signal is the reason.
+bool Run(const std::string& game, const std::vector<std::string>& args, std::string& reason) {
     engine::platform::ChildProcess child;
     std::string error;
     std::vector<std::string> argv{game};
     argv.insert(argv.end(), args.begin(), args.end());
-    if (!child.Start(game, argv, error)) {
-        output = error;
+    if (!child.Start(game, argv, error, engine::platform::ChildProcess::Output::StdoutAndStderr)) {
+        reason = error;
         return false;
     }
-    output = child.ReadRest();
-    return child.Wait() == 0;
+    const std::string output = child.ReadRest();
+    const int code = child.Wait();
+    if (code == 0) return true;
+    size_t at = output.rfind("\nlamplight:");
+    at = at != std::string::npos ? at + 1 : output.rfind("lamplight:", 0);
+    if (at != std::string::npos) {
+        reason = output.substr(at, output.find('\n', at) - at);
+    } else {
+        reason = code < 0 ? "killed by signal " + std::to_string(-code) : "exit code " + std::to_string(code);
+        // The last line the game wrote says what it was doing.
+        std::string last = output;
+        while (!last.empty() && last.back() == '\n') last.pop_back();
+        if (const size_t nl = last.rfind('\n'); nl != std::string::npos) last.erase(0, nl + 1);
+        if (!last.empty()) reason += " after \"" + last + "\"";
+    }
+    return false;
 }
 
 }  // namespace
@@ -452,14 +469,15 @@ int main(int argc, char** argv) {
         const size_t first = shots.size();
         const fs::path script = work / (std::string(t.name) + ".script");
         std::ofstream(script) << Expand(t.script, work / "shots", shots);
-        std::string output;
+        // A fixed seed: the random loading tip, questions, fly paths and gift boxes are the same
+        // in every run, so two sheets differ only where the game changed.
+        std::string reason;
         const bool ok = Run(game, {"--headless", "--size", size, "--data-dir", data.string(),
-                                   "--now", t.now, "--script", script.string()},
-                            output);
+                                   "--now", t.now, "--seed", "1", "--script", script.string()},
+                            reason);
         if (!ok) {
             allRan = false;
-            const size_t cut = output.rfind("lamplight:");
-            std::fprintf(stderr, "screens: %s stopped: %s", t.name, cut == std::string::npos ? "(no reason)\n" : output.substr(cut).c_str());
+            std::fprintf(stderr, "screens: %s stopped: %s\n", t.name, reason.c_str());
         }
         std::printf("screens: %s: %zu pictures\n", t.name, shots.size() - first);
     }

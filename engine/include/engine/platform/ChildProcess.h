@@ -1,6 +1,6 @@
 #pragma once
-// A child process with its standard output on a pipe; used by reliability tests that kill a
-// writer at random moments.
+// A child process with its standard output (and, when asked, its standard error) on a pipe; used
+// by reliability tests that kill a writer at random moments, and by tools that drive the game.
 #include <string>
 #include <vector>
 
@@ -13,8 +13,11 @@ class ChildProcess {
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // Starts program with args (argv[0] is the program); false with error when it cannot.
-    bool Start(const std::string& program, const std::vector<std::string>& args, std::string& error);
+    enum class Output { StdoutOnly, StdoutAndStderr };
+    // Starts program with args (argv[0] is the program); false with error when it cannot. With
+    // StdoutAndStderr the child's error lines come through the same pipe, in the order written.
+    bool Start(const std::string& program, const std::vector<std::string>& args, std::string& error,
+               Output output = Output::StdoutOnly);
     // Reads one line of output (without the newline); false at end of output.
     bool ReadLine(std::string& line);
     // Sends the uncatchable kill signal.
