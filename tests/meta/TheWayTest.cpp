@@ -10,6 +10,7 @@
 
 #include "GameHarness.h"
 #include "common/AppUtil.h"
+#include "common/CommonTipPanel.h"
 #include "common/Openers.h"
 #include "engine/input/EventSystem.h"
 #include "engine/platform/Handoffs.h"
@@ -196,6 +197,32 @@ TEST_F(TheWayTest, AtLevelElevenTheFirstStationIsOpenAndAClosedCardTipsItsLevel)
     Frames(3);
     EXPECT_TRUE(TipShown("Complete Level 30 to unlock"));
     EXPECT_FALSE(PanelOpen("TheWaySharePanel"));
+}
+
+// A closed card's tip rises over the map; the progress chip on the map must stay readable for the
+// whole of the tip's life (it was drawn over the chip once).
+TEST_F(TheWayTest, AClosedCardsTipNeverCoversTheProgressChip) {
+    BootAt(11);
+    Open();
+    engine::GameObject* chip = Find("TheWayPanel/safe/nodeMapView/imgPgsBg");
+    ASSERT_NE(chip, nullptr);
+    ASSERT_TRUE(TapCard(2));
+    auto* tips = ui::UIMgr::GetPanel<common::CommonTipPanel>();
+    ASSERT_NE(tips, nullptr);
+    int framesWithTip = 0;
+    for (int frame = 0; frame < 180; ++frame) {
+        Frames(1);
+        for (engine::GameObject* tip : tips->Tips()) {
+            engine::GameObject* pill = tip->FindDescendant("imgBg");
+            ASSERT_NE(pill, nullptr);
+            ++framesWithTip;
+            const engine::Rect over = engine::Rect::Intersect(WorldRect(*pill), WorldRect(*chip));
+            EXPECT_TRUE(over.w <= 0 || over.h <= 0)
+                << "frame " << frame << ": the tip covers " << over.w << " x " << over.h << " of the chip";
+        }
+    }
+    EXPECT_GT(framesWithTip, 60);  // the tip was there to be looked at
+    Shot("the-way-tip");
 }
 
 TEST_F(TheWayTest, InTheMiddleTheCurrentCardIsScrolledToTheMiddleOfTheList) {
