@@ -8,6 +8,7 @@
 
 #include "GameHarness.h"
 #include "common/AppUtil.h"
+#include "common/CommonGuidePanel.h"
 #include "common/CommonFlyItemPanel.h"
 #include "common/CommonTipPanel.h"
 #include "common/screens/AdFreeMoneyPanelParams.h"
@@ -136,6 +137,79 @@ TEST_F(InGameTest, TheNotEnoughTipStaysClearOfTheOffersButton) {
         }
         EXPECT_GT(frames, 30) << "the tip was watched while it showed";
     }
+}
+
+// The guide points its hand at a button without hiding the button's label, on every button a
+// guide is opened on (the hand used to rest on the prayer button's caption). The hand is a turned
+// rectangle, the label the part of its box its text fills; they must not meet at any moment of
+// the hand's tapping.
+namespace {
+
+using Quad = std::array<engine::Vec2, 4>;
+
+bool QuadsMeet(const Quad& a, const Quad& b) {
+    // Separating axes: the edge normals of both convex quads.
+    for (const Quad* q : {&a, &b}) {
+        for (int i = 0; i < 4; ++i) {
+            const engine::Vec2 e = (*q)[(i + 1) % 4] - (*q)[i];
+            const engine::Vec2 axis{-e.y, e.x};
+            float aLo = 1e30f, aHi = -1e30f, bLo = 1e30f, bHi = -1e30f;
+            for (const engine::Vec2& p : a) aLo = std::min(aLo, p.x * axis.x + p.y * axis.y), aHi = std::max(aHi, p.x * axis.x + p.y * axis.y);
+            for (const engine::Vec2& p : b) bLo = std::min(bLo, p.x * axis.x + p.y * axis.y), bHi = std::max(bHi, p.x * axis.x + p.y * axis.y);
+            if (aHi <= bLo || bHi <= aLo) return false;
+        }
+    }
+    return true;
+}
+
+// The centred part of a label's box that its text covers.
+Quad Ink(const engine::GameObject& label) {
+    const Quad box = label.Rect().WorldCorners();
+    const auto* text = label.GetComponent<engine::Text>();
+    const float w = box[2].x - box[0].x, h = box[2].y - box[0].y;
+    const float iw = text ? std::min(w, text->PreferredWidth()) : w, ih = text ? std::min(h, text->PreferredHeight()) : h;
+    const engine::Vec2 c{(box[0].x + box[2].x) / 2, (box[0].y + box[2].y) / 2};
+    return {engine::Vec2{c.x - iw / 2, c.y - ih / 2}, {c.x - iw / 2, c.y + ih / 2}, {c.x + iw / 2, c.y + ih / 2}, {c.x + iw / 2, c.y - ih / 2}};
+}
+
+}  // namespace
+
+TEST_F(InGameTest, TheGuidesHandLeavesTheButtonsLabelReadable) {
+    struct Case {
+        const char* panel;
+        const char* button;
+        const char* label;
+    };
+    const Case quiz[] = {{"QuizPanel", "btnHint", "txtHintCost"}, {"QuizPanel", "btnInsight", "txt"}, {"BattlePanel", "btnPray", "txtCaption"}};
+    const Case home[] = {{"MainPanel", "btnPray", "txtCaption"}};
+    auto check = [&](const Case& c) {
+        SCOPED_TRACE(std::string(c.panel) + "/" + c.button);
+        ui::UIPanel* panel = ui::UIMgr::GetPanelByName(c.panel);
+        ASSERT_NE(panel, nullptr);
+        auto* button = panel->GetUI<ui::UIButton>(c.button);
+        ASSERT_NE(button, nullptr);
+        engine::GameObject* label = button->gameObject()->FindDescendant(c.label);
+        ASSERT_NE(label, nullptr);
+        auto p = std::make_shared<common::CommonGuidePanel::Params>();
+        p->targetBtn = button;
+        auto* guide = ui::UIMgr::CreatePanel<common::CommonGuidePanel>(p);
+        ASSERT_NE(guide, nullptr);
+        engine::GameObject* hand = guide->nodeHand->gameObject()->FindDescendant("imgHand");
+        ASSERT_NE(hand, nullptr);
+        for (int frame = 0; frame < 90; ++frame) {  // a tap down and up again, and more
+            Frames(1);
+            EXPECT_FALSE(QuadsMeet(hand->Rect().WorldCorners(), Ink(*label))) << "frame " << frame << ": the hand covers the label";
+        }
+        Shot(std::string("guide-") + c.panel + "-" + c.button);
+        ui::UIMgr::ClosePanel(guide, false);
+        Frames(2);
+    };
+    ASSERT_NO_FATAL_FAILURE(BootIntoFirstQuestion(Small("2026-04-06 09:00:00")));
+    for (const Case& c : quiz) check(c);
+    Restart();
+    ASSERT_TRUE(WaitForPanel("MainPanel"));
+    ASSERT_TRUE(InputLive());
+    for (const Case& c : home) check(c);
 }
 
 }  // namespace

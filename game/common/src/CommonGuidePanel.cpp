@@ -39,8 +39,11 @@ void CommonGuidePanel::OnCreate() {
     listener_ = engineBtn->onClick.Add([this] { OnTargetPressed(); });
 
     const engine::Vec2 at = ui::UIUtil::GetUIRefLocalPos(ui::UINode(*btnGo), *nodeTargetBtn);
+    engine::GameObject* aim = btnGo->FindDescendant(kAimName);
+    const engine::Vec2 finger = aim ? ui::UIUtil::GetUIRefLocalPos(ui::UINode(*aim), *nodeTargetBtn) : at;
     if (nodeHand && nodeHand->gameObject()) {
-        nodeHand->LocalPos({at.x + p->handOffset.x, at.y + p->handOffset.y, 0});
+        nodeHand->LocalPos({finger.x + p->handOffset.x, finger.y + p->handOffset.y, 0});
+        if (aim) nodeHand->gameObject()->Rect().SetLocalEulerAngles({0, 0, aim->Rect().LocalEulerAngles().z});
         auto& group = nodeHand->gameObject()->GetOrAddComponent<engine::CanvasGroup>();
         group.alpha = 0;
         TwnFade(*nodeHand, 1, 0.3f)->SetEase(engine::tween::Ease::Linear);

@@ -2,6 +2,11 @@
 // The one-step guide: dims the screen, lifts one button above the dimming, points a hand at it
 // and rings it; the player's press runs the button's own action, then puts the button back and
 // closes the guide.
+//
+// The hand's finger rests on the button's centre, unless the button's own layout carries a
+// child named nodeGuideAim: then the finger rests there, the hand turned by that child's
+// rotation, so that it never hides the button's label (a caption under a round button, a
+// pill's text). handOffset moves it on from there.
 #include <string>
 
 #include "engine/scene/Event.h"
@@ -29,6 +34,8 @@ public:
     ui::UINode* nodeTargetBtn = nullptr;
     ui::UIImage* imgMaskCircle = nullptr;
     ui::UINode* nodeHand = nullptr;
+
+    static constexpr const char* kAimName = "nodeGuideAim";
 
 private:
     void OnTargetPressed();
