@@ -1,6 +1,10 @@
 // The shared dialogs in the real game: what game entry keeps open across the scene load, and
 // the flows over it.
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,9 +16,13 @@
 #include "common/CommonFlyItemPanel.h"
 #include "common/CommonTipPanel.h"
 #include "common/screens/AdFreeMoneyPanelParams.h"
+#include "engine/Display.h"
+#include "engine/render/UIRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/UIRuntime.h"
 #include "engine/ui/Text.h"
 #include "player/Bag.h"
+#include "quiz/RebirthDiamondPanel.h"
 #include "ui/UIMgr.h"
 #include "ui/UIUtil.h"
 
@@ -210,6 +218,64 @@ TEST_F(InGameTest, TheGuidesHandLeavesTheButtonsLabelReadable) {
     ASSERT_TRUE(WaitForPanel("MainPanel"));
     ASSERT_TRUE(InputLive());
     for (const Case& c : home) check(c);
+}
+
+// A coin or gem bar's number reads against the pill behind it at 4.5:1 at least (the rule for
+// anything a player reads), on blue and on parchment: the pill is see-through, so on parchment
+// it turned grey and the number fell to about 4:1. The pill's colour is read from the drawn
+// picture beside the number.
+namespace {
+
+double Luminance(double r, double g, double b) {
+    auto lin = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+
+}  // namespace
+
+TEST_F(InGameTest, TheBarsNumbersReadAgainstTheirPillOnBlueAndOnParchment) {
+    ASSERT_NO_FATAL_FAILURE(BootIntoFirstQuestion({}));
+    struct Case {
+        const char* panel;
+        const char* bar;
+    };
+    auto check = [&](const Case& c) {
+        SCOPED_TRACE(std::string(c.panel) + "/" + c.bar);
+        ui::UIPanel* panel = ui::UIMgr::GetPanelByName(c.panel);
+        ASSERT_NE(panel, nullptr);
+        auto* node = panel->GetUI<ui::UINode>(c.bar);
+        ASSERT_NE(node, nullptr);
+        engine::GameObject* num = node->gameObject()->FindDescendant("txtNum");
+        ASSERT_NE(num, nullptr);
+        const auto* text = num->GetComponent<engine::Text>();
+        ASSERT_NE(text, nullptr);
+        // Just right of the number's ink, on the pill's middle line.
+        const auto box = num->Rect().WorldCorners();
+        const float ink = std::min(box[2].x - box[0].x, text->PreferredWidth());
+        const engine::Vec2 at{(box[0].x + box[2].x) / 2 + ink / 2 + 16, (box[0].y + box[2].y) / 2};
+        ASSERT_TRUE(node->gameObject()->Rect().ContainsWorld(at)) << "the sample point is off the bar";
+
+        Frames(2);
+        SDL_Renderer* target = GetApp().GetDisplay().Renderer();
+        GetApp().GetDisplay().Clear(0, 0, 0);
+        Ctx().Get<engine::UIRuntime>().Renderer().Draw(Ctx().Get<engine::World>(), target);
+        const engine::Vec2 px = Ctx().Get<engine::Screen>().mapping.ToScreen(at);
+        SDL_Rect one{static_cast<int>(px.x), static_cast<int>(px.y), 1, 1};
+        std::uint8_t rgba[4] = {};
+        ASSERT_EQ(SDL_RenderReadPixels(target, &one, SDL_PIXELFORMAT_RGBA32, rgba, 4), 0) << SDL_GetError();
+        const engine::Color fg = text->GetColor();
+        const double lf = Luminance(fg.r, fg.g, fg.b), lb = Luminance(rgba[0] / 255.0, rgba[1] / 255.0, rgba[2] / 255.0);
+        const double contrast = (std::max(lf, lb) + 0.05) / (std::min(lf, lb) + 0.05);
+        EXPECT_GE(contrast, 4.5) << "the pill is (" << int(rgba[0]) << ", " << int(rgba[1]) << ", " << int(rgba[2]) << ")";
+    };
+    check({"QuizPanel", "nodeGoldBar"});
+    check({"QuizPanel", "nodeDiamondBar"});
+    auto revive = std::make_shared<quiz::RebirthDiamondPanel::Params>();
+    ASSERT_NE(ui::UIMgr::CreatePanel<quiz::RebirthDiamondPanel>(revive), nullptr);
+    ASSERT_TRUE(InputLive());
+    Seconds(0.5);  // opened in full
+    check({"RebirthDiamondPanel", "nodeDiamondBar"});
+    Shot("bars-on-parchment");
 }
 
 }  // namespace
