@@ -9,6 +9,7 @@
 #include "common/screens/DRReceivePanelParams.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "player/Bag.h"
 #include "player/Role.h"
@@ -33,6 +34,13 @@ protected:
         ui::UIMgr::GetPanel<quiz::BattlePanel>()->WinLevel();
         ASSERT_TRUE(WaitForPanel("EndPanel"));
         ASSERT_TRUE(InputLive());
+    }
+    // How much of the summary's progress frame is drawn (its group's alpha; 1 without one).
+    float FrameAlpha() const {
+        auto* frame = Find("EndPanel/safe/nodeEnd/nodePgs");
+        if (!frame) return -1.f;
+        auto* group = frame->GetComponent<engine::CanvasGroup>();
+        return group ? group->alpha : 1.f;
     }
     // Opens the box, picks the first card and claims it; answers the multiplier.
     int OpenPickAndClaim() {
@@ -92,6 +100,15 @@ TEST_F(LevelEndTest, LevelFourAsksForARatingAndLevelTenOpensTheGift) {
         EXPECT_TRUE(WaitForPanel(c.panel, 15)) << c.level;
         if (c.level == 10) {
             EXPECT_EQ(TextAt("EndPanel/txtPgs"), "10/10");
+            // The progress frame steps back behind the gift and comes back emptied after it.
+            ASSERT_TRUE(InputLive());
+            Seconds(0.5);
+            EXPECT_FLOAT_EQ(FrameAlpha(), 0.f) << "the frame shows behind the gift";
+            ASSERT_TRUE(Tap("DRReceivePanel/btnCollect"));
+            ASSERT_TRUE(WaitForNoPanel("DRReceivePanel"));
+            Seconds(0.5);
+            EXPECT_FLOAT_EQ(FrameAlpha(), 1.f) << "the frame is back";
+            EXPECT_EQ(TextAt("EndPanel/txtPgs"), "0/10");
         }
     }
 }

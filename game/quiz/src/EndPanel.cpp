@@ -560,12 +560,25 @@ void EndPanel::OpenTenLevelGift() {
         if (alive.expired() || !IsOpen()) return;
         SetProgress(0);
         if (imgBox) imgBox->Show();
+        FadeProgressFrame(1);
     };
-    if (common::opener::DRReceivePanel.Open(gp)) return;
+    if (common::opener::DRReceivePanel.Open(gp)) {
+        // The dialog lifts the box out of the progress frame. Behind the dialog's dimming the
+        // frame's gold still read as part of the gift, so it steps back while the gift is up and
+        // returns, emptied, when the dialog closes.
+        FadeProgressFrame(0);
+        return;
+    }
     // No gift dialog in this build: the gift is paid at once, so it is never lost.
     PendingLevelReward::PayGift(r.lev10Id, r.lev10Count);
     SetProgress(0);
     if (imgBox) imgBox->Show();
+}
+
+void EndPanel::FadeProgressFrame(float alpha) {
+    if (!nodePgs || !nodePgs->gameObject()) return;
+    nodePgs->gameObject()->GetOrAddComponent<engine::CanvasGroup>();  // the frame and all it holds
+    TwnFade(*nodePgs, alpha, 0.3f)->SetEase(engine::tween::Ease::Linear);
 }
 
 void EndPanel::Next(ui::UIButton* pressed) {

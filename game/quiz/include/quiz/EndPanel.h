@@ -57,6 +57,8 @@ private:
     void Summary(int faith);
     void SummaryWin(int faith, int before);
     void OpenTenLevelGift();
+    // Fades the ten-level progress frame (nodePgs) with everything on it.
+    void FadeProgressFrame(float alpha);
     void Next(ui::UIButton* pressed);
     void Home(bool applyTag);
     void SetProgress(int done);
