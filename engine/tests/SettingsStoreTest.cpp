@@ -56,6 +56,48 @@ TEST_F(SettingsStoreTest, ValuesOfEachTypeSurviveReopening) {
     EXPECT_TRUE(fs::exists(DbPath() + "-wal"));  // write-ahead log in use
 }
 
+// A close leaves the write-ahead log beside the file while it is small (folding it in would write
+// nothing new, at the cost of two syncs at every end) and folds it in once it has grown. Either
+// way the next open finds every change, the last ones too, a deletion among them.
+TEST_F(SettingsStoreTest, ACloseKeepsASmallLogAndFoldsAGrownOne) {
+    struct Case {
+        const char* what;
+        int values;          // set one by one, each its own commit
+        std::size_t bytes;   // each
+        bool logStays;
+    };
+    const Case cases[] = {
+        {"a later start's few changes", 3, 16, true},
+        {"changes that grew the log", 120, 4000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string path = DbPath();
+        {
+            SqliteKeyValueStore store(path);
+            ASSERT_TRUE(store.IsOpen());
+            store.SetInt("running", 1);
+            for (int i = 0; i < c.values; ++i) store.SetString("key" + std::to_string(i), std::string(c.bytes, 'a' + i % 26));
+            store.DeleteKey("running");  // the last change before the end
+            ASSERT_FALSE(store.HasUnsaved());
+        }
+        EXPECT_EQ(fs::exists(path + "-wal"), c.logStays);
+        if (c.logStays) {
+            std::error_code ec;
+            EXPECT_LT(fs::file_size(path + "-wal", ec), SqliteKeyValueStore::kFoldLogAtCloseBytes);
+        }
+        for (int open = 0; open < 2; ++open) {  // and again after a close that found the log there
+            SqliteKeyValueStore reopened(path);
+            ASSERT_TRUE(reopened.IsOpen());
+            EXPECT_FALSE(reopened.HasKey("running"));
+            for (int i = 0; i < c.values; ++i)
+                EXPECT_EQ(reopened.GetString("key" + std::to_string(i)), std::string(c.bytes, 'a' + i % 26)) << i;
+        }
+    }
+}
+
 TEST_F(SettingsStoreTest, MissingOrOtherTypedKeysReadAsTheDefault) {
     SettingsStore::SetString("day", "20261229");
     SettingsStore::SetFloat("volume", 0.5f);

@@ -119,6 +119,13 @@ void SqliteKeyValueStore::KeepDamaged(const std::string& reason) {
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
     CommitBatch();  // closing would roll it back
+    // Every commit is on disk already, in the write-ahead log (synchronous=FULL). Copying the log
+    // into the database file, which SQLite does at the last close, writes nothing new and costs
+    // two syncs at every end of the game; it is left to a close that finds the log grown past
+    // kFoldLogAtCloseBytes, so that the next open, which reads the whole log, stays quick.
+    std::error_code ec;
+    const auto log = std::filesystem::file_size(path_ + "-wal", ec);
+    if (db_ && !ec && log < kFoldLogAtCloseBytes) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_close(db_);
 }
 

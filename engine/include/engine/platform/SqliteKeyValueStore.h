@@ -1,6 +1,7 @@
 #pragma once
 // The desktop key-value store: one SQLite table in WAL mode with full sync, so every set has
 // reached the disk when it returns, or a batch of them all together at its commit.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <variant>
@@ -19,6 +20,9 @@ class SqliteKeyValueStore final : public KeyValueStore {
     // a fresh store starts. When it cannot be opened otherwise the error is logged and the store
     // behaves as empty, refusing every set.
     explicit SqliteKeyValueStore(const std::string& path);
+    // Closes the store. The write-ahead log ("<file>-wal") stays beside the file, with every
+    // commit in it, until it reaches this size; a close past it folds the log into the file.
+    static constexpr std::uintmax_t kFoldLogAtCloseBytes = 256 * 1024;
     ~SqliteKeyValueStore() override;
     SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
     SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
