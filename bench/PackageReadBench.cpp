@@ -6,8 +6,12 @@
 //   decipher and EVP_DecodeBlock into buffers made once;
 //   a package file read from its folder as the game reads it (file, decipher, CRC check)  vs  the
 //   file read, EVP and zlib into buffers made once.
-// Every case reports bytes_per_second of its input; read each pair as a ratio.
+//   the manifest of a package of 500 assets read as the game reads it  vs  the JSON library's
+//   own document parse of the same text (what reading it cost before: that parse, then a walk).
+// Every case reports bytes_per_second of its input; read each pair as a ratio. A long Base64 text
+// decodes in up to four parts side by side, so its strict decode may pass the one-thread floor.
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <zlib.h>
 
@@ -210,5 +214,45 @@ void BM_PackageFileReadReference_EVP_zlib(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
 }
 BENCHMARK(BM_PackageFileReadReference_EVP_zlib)->Unit(benchmark::kMillisecond);
+
+// A manifest as the packer writes it, for 500 assets in 16 files.
+const std::string& ManifestText() {
+    static const std::string text = [] {
+        content::PackageManifest m;
+        m.package = "DefaultPackage";
+        m.version = "bench";
+        for (int f = 0; f < 16; ++f) {
+            const std::string name = "group" + std::to_string(f) + ".bundle";
+            m.files[name] = {name, 1u << 20, 0x12345678u, f % 8 == 0, 1u << 20, 0x9abcdef0u};
+        }
+        for (int a = 0; a < 500; ++a) {
+            const std::string path = "Assets/App/Res/Group" + std::to_string(a % 16) + "/Picture" + std::to_string(a) + ".svg";
+            m.assets[path] = {path, "group" + std::to_string(a % 16) + ".bundle", static_cast<std::uint64_t>(a) * 2000, 2000, 0xdeadbeefu};
+        }
+        return m.ToJson();
+    }();
+    return text;
+}
+
+void BM_ManifestRead(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string error;
+        auto m = content::PackageManifest::FromJson(ManifestText(), error);
+        if (!m || m->assets.size() != 500) state.SkipWithError("manifest refused");
+        benchmark::DoNotOptimize(m->assets.size());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(ManifestText().size()));
+}
+BENCHMARK(BM_ManifestRead)->Unit(benchmark::kMillisecond);
+
+void BM_ManifestReference_JsonDocument(benchmark::State& state) {
+    for (auto _ : state) {
+        auto j = nlohmann::json::parse(ManifestText(), nullptr, false);
+        if (j.is_discarded()) state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(j.size());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(ManifestText().size()));
+}
+BENCHMARK(BM_ManifestReference_JsonDocument)->Unit(benchmark::kMillisecond);
 
 }  // namespace
