@@ -6,7 +6,18 @@
 namespace engine {
 namespace {
 Context* g_current = nullptr;
+thread_local bool t_worker = false;
+
+void RefuseOnWorker() {
+    if (!t_worker) return;
+    std::fputs("engine::Context reached from a worker thread: its services are the main thread's\n", stderr);
+    std::abort();
 }
+}  // namespace
+
+WorkerThread::WorkerThread() { t_worker = true; }
+WorkerThread::~WorkerThread() { t_worker = false; }
+bool WorkerThread::IsWorker() { return t_worker; }
 
 Context::Context() : previous_(g_current) {
     g_current = this;
@@ -44,6 +55,7 @@ Context::~Context() {
 }
 
 Context& Context::Current() {
+    RefuseOnWorker();
     if (!g_current) {
         std::fputs("engine::Context::Current() called with no live context\n", stderr);
         std::abort();
@@ -51,6 +63,9 @@ Context& Context::Current() {
     return *g_current;
 }
 
-bool Context::HasCurrent() { return g_current != nullptr; }
+bool Context::HasCurrent() {
+    RefuseOnWorker();
+    return g_current != nullptr;
+}
 
 }  // namespace engine

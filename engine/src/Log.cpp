@@ -22,6 +22,8 @@ LogState& State() {
     return state;
 }
 
+thread_local LogHold* t_hold = nullptr;
+
 void ConsoleSink(LogLevel level, std::string_view message) {
     static constexpr const char* kPrefix[] = {"", "[warning] ", "[error] "};
     std::fprintf(stderr, "%s%.*s\n", kPrefix[static_cast<int>(level)], static_cast<int>(message.size()),
@@ -31,6 +33,10 @@ void ConsoleSink(LogLevel level, std::string_view message) {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
+    if (t_hold) {
+        t_hold->lines_.push_back({level, std::string(message)});
+        return;
+    }
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (!s.enabled || level < s.filter) return;
@@ -75,6 +81,19 @@ LogLevel Log::Filter() {
 void Log::SetSink(Sink sink) {
     std::lock_guard lock(State().mutex);
     State().sink = std::move(sink);
+}
+
+LogHold::LogHold() : previous_(t_hold) { t_hold = this; }
+LogHold::~LogHold() { t_hold = previous_; }
+
+std::vector<LogHold::Line> LogHold::Take() {
+    std::vector<Line> out;
+    out.swap(lines_);
+    return out;
+}
+
+void LogHold::Replay(const std::vector<Line>& lines) {
+    for (const Line& line : lines) Log::Write(line.level, line.text);
 }
 
 LogCapture::LogCapture() : wasEnabled_(Log::Enabled()), oldFilter_(Log::Filter()) {

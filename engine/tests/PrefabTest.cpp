@@ -3,6 +3,9 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/Context.h"
 #include "engine/Log.h"
@@ -104,12 +107,11 @@ TEST(Prefab, NestedLayoutsAreInstancedWithOverrides) {
     EXPECT_NE(bar->Find("Gold/txtCount"), nullptr);
 }
 
-TEST(Prefab, BadLayoutsAreRefusedWithTheFileAndPointer) {
-    struct Case {
-        const char* text;
-        const char* expect;  // part of the error
-    };
-    const Case cases[] = {
+struct BadLayout {
+    const char* text;
+    const char* expect;  // part of the error
+};
+const BadLayout kBadLayouts[] = {
         {"{", "Assets/Bad.prefab: not valid JSON"},
         {"[]", "Assets/Bad.prefab: /: a layout is a JSON object"},
         {R"({"children": [{"components": []}]})", "/children/0/name: an object needs a name"},
@@ -127,8 +129,12 @@ TEST(Prefab, BadLayoutsAreRefusedWithTheFileAndPointer) {
          "/components/0/tweens/0/kind: unknown tween kind \"wobble\""},
         {R"({"components": [{"type": "Image", "fillAmount": 1e300}]})", "/components/0/fillAmount: number out of range"},
         {R"({"components": [{"type": "Image", "fillAmount": 1e400}]})", "Assets/Bad.prefab: not valid JSON"},
-    };
-    for (const Case& c : cases) {
+        {R"({"components": [{"type": "Image", "sprite": "Assets/NoSuch.png"}]})", "/components/0/sprite: sprite not found"},
+        {R"({"components": [{"type": "Image", "material": "Assets/NoSuch.mat"}]})", "Assets/NoSuch.mat: material not found"},
+};
+
+TEST(Prefab, BadLayoutsAreRefusedWithTheFileAndPointer) {
+    for (const BadLayout& c : kBadLayouts) {
         Fixture f;
         f.files->files["Assets/Bad.prefab"] = c.text;
         engine::LogCapture log;
@@ -137,6 +143,132 @@ TEST(Prefab, BadLayoutsAreRefusedWithTheFileAndPointer) {
         EXPECT_NE(error.find(c.expect), std::string::npos) << "error: " << error << "\nexpected: " << c.expect;
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.expect)) << c.text;
     }
+}
+
+// Off the main thread a bad layout fails the same way: nothing handed over, the same error
+// logged, on the main thread when the load is handed over.
+TEST(Prefab, BadLayoutsReadOnAWorkerFailAsOnTheMainThread) {
+    for (const BadLayout& c : kBadLayouts) {
+        Fixture f;
+        f.files->files["Assets/Bad.prefab"] = c.text;
+        engine::LogCapture log;
+        bool called = false;
+        std::shared_ptr<const engine::Prefab> got;
+        f.loader.LoadAsync("Assets/Bad.prefab", [&](auto p) { called = true, got = std::move(p); });
+        EXPECT_TRUE(log.Lines().empty()) << c.text;
+        f.ctx.Frame().RunFrames(1, 1.0 / 60);
+        EXPECT_TRUE(called) << c.text;
+        EXPECT_EQ(got, nullptr) << c.text;
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.expect)) << c.text;
+    }
+}
+
+// The tree's paths, names, flags, rectangles, component kinds and the objects its references
+// point at (as paths from the root): what a panel binds to.
+std::string Describe(const engine::GameObject& root) {
+    std::string out;
+    auto path = [&root](engine::ObjectHandle h) -> std::string {
+        const engine::GameObject* o = h.Get();
+        if (!o) return "<none>";
+        if (o != &root && !o->IsDescendantOf(root)) return "<outside>";
+        return o->Path();
+    };
+    std::vector<const engine::GameObject*> stack{&root};
+    while (!stack.empty()) {
+        const engine::GameObject* o = stack.back();
+        stack.pop_back();
+        const engine::RectTransform& r = o->Rect();
+        out += o->Path() + (o->ActiveSelf() ? " on" : " off") + " layer " + std::to_string(o->Layer()) + " rect " +
+               std::to_string(r.AnchorMin().x) + "," + std::to_string(r.AnchorMax().y) + "," +
+               std::to_string(r.SizeDelta().x) + "," + std::to_string(r.AnchoredPosition().y) + "\n";
+        for (const auto& c : o->Components()) {
+            out += "  " + std::string(typeid(*c).name()) + (c->Enabled() ? "" : " disabled");
+            if (auto* b = dynamic_cast<const engine::Selectable*>(c.get()))
+                out += " target " + path(b->targetGraphic.Object());
+            if (auto* u = dynamic_cast<const engine::UIBehaviourData*>(c.get()))
+                for (const auto& control : u->uiControls) out += " control " + path(control.target);
+            out += "\n";
+        }
+        for (size_t i = o->ChildCount(); i-- > 0;) stack.push_back(o->Child(i));
+    }
+    return out;
+}
+
+TEST(Prefab, LayoutsReadOnWorkersAreHandedOverInStartOrderAsTheMainThreadBuildsThem) {
+    Fixture f;
+    f.files->files["Assets/Coin.prefab"] = R"({"components": [{"type": "Image"}],
+                                              "children": [{"name": "txtCount", "components": [{"type": "Text", "text": "0"}]}]})";
+    std::vector<std::string> paths;
+    for (int i = 0; i < 12; ++i) {
+        std::string children;
+        for (int k = 0; k <= i; ++k) {
+            children += std::string(k ? "," : "") + R"({"name": "btn)" + std::to_string(k) +
+                        R"(", "components": [{"type": "Image"}, {"type": "Button", "targetGraphic": "btn)" +
+                        std::to_string(k) + R"("}]})";
+        }
+        children += R"(, {"prefab": "Assets/Coin.prefab", "name": "Gold"})";
+        const std::string path = "Assets/Panel" + std::to_string(i) + ".prefab";
+        f.files->files[path] = R"({"components": [{"type": "UIBehaviour", "uiControls": [{"type": "Button", "target": "btn0"},
+                                  {"type": "Text", "target": "Gold/txtCount"}]}], "children": [)" + children + "]}";
+        paths.push_back(path);
+    }
+    engine::LogCapture log;
+    std::vector<std::string> order;
+    std::vector<std::shared_ptr<const engine::Prefab>> got;
+    for (const std::string& path : paths)
+        f.loader.LoadAsync(path, [&, path](auto p) {
+            order.push_back(path);
+            got.push_back(std::move(p));
+        });
+    EXPECT_TRUE(order.empty());
+    EXPECT_GT(f.loader.WorkerCount(), 0u);
+    f.ctx.Frame().RunFrames(1, 1.0 / 60);
+    EXPECT_EQ(order, paths);
+    ASSERT_EQ(got.size(), paths.size());
+    auto& world = f.ctx.Get<engine::World>();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        ASSERT_NE(got[i], nullptr) << paths[i];
+        // In the scene's world, found by id, and cached: a load now finds it.
+        EXPECT_EQ(world.Find(got[i]->Root().Id()), &got[i]->Root());
+        EXPECT_EQ(f.loader.Load(paths[i]), got[i]);
+        std::string error;
+        auto bytes = f.files->Read(paths[i]);
+        auto here = f.loader.Parse(std::string(bytes->begin(), bytes->end()), paths[i], error);
+        ASSERT_NE(here, nullptr) << error;
+        EXPECT_EQ(Describe(got[i]->Root()), Describe(here->Root())) << paths[i];
+        // An instance's references point into the instance.
+        engine::GameObject& copy = got[i]->Instantiate();
+        auto* ub = copy.GetComponent<engine::UIBehaviourData>();
+        ASSERT_NE(ub, nullptr);
+        EXPECT_EQ(ub->uiControls[0].target.Get(), copy.Find("btn0"));
+        EXPECT_EQ(ub->uiControls[1].target.Get(), copy.Find("Gold/txtCount"));
+        EXPECT_EQ(&copy.Find("btn0")->GetComponent<engine::Button>()->targetGraphic.Get()->gameObject(), copy.Find("btn0"));
+    }
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(Prefab, ALayoutReadOnTheMainThreadMeanwhileIsTheOneHandedOver) {
+    Fixture f;
+    f.files->files["Assets/Coin.prefab"] = R"({"components": [{"type": "Image"}]})";
+    std::shared_ptr<const engine::Prefab> handed;
+    f.loader.LoadAsync("Assets/Coin.prefab", [&](auto p) { handed = std::move(p); });
+    auto here = f.loader.Load("Assets/Coin.prefab");
+    ASSERT_NE(here, nullptr);
+    f.ctx.Frame().RunFrames(1, 1.0 / 60);
+    EXPECT_EQ(handed, here);
+}
+
+TEST(PrefabDeathTest, AWorkerThreadReachingForTheContextStopsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            engine::Context ctx;
+            std::thread([] {
+                engine::WorkerThread worker;
+                (void)engine::Context::Current();
+            }).join();
+        },
+        "reached from a worker thread");
 }
 
 }  // namespace

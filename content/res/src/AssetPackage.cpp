@@ -237,11 +237,15 @@ void BuiltPackage::CheckLargeFilesAhead() {
     // would cost the frame that shows the first question. Checked on a worker while the level
     // screen opens, that read takes just its asset's bytes; a start that plays no level pays
     // nothing for it.
+    std::lock_guard lock(readerMutex_);
     if (open_) reader_.CheckLargeFilesInBackground(kBackgroundCheckBytes);
 }
 
 PackageOp BuiltPackage::InitializeAsync() {
-    return Later([this](PackageOperation& op) { op.succeeded = Open(op.error); });
+    return Later([this](PackageOperation& op) {
+        std::lock_guard lock(readerMutex_);
+        op.succeeded = Open(op.error);
+    });
 }
 
 PackageOp BuiltPackage::RequestPackageVersionAsync(bool, int) {
@@ -250,6 +254,7 @@ PackageOp BuiltPackage::RequestPackageVersionAsync(bool, int) {
         std::ifstream in(fs::path(folder_) / "manifest.json", std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
+        std::lock_guard lock(readerMutex_);
         // Unchanged since it was opened: the open manifest answers, without a second parse.
         if (open_ && in && text.str() == reader_.ManifestText()) {
             op.packageVersion = reader_.Manifest().version;
@@ -269,6 +274,7 @@ PackageOp BuiltPackage::RequestPackageVersionAsync(bool, int) {
 
 PackageOp BuiltPackage::UpdatePackageManifestAsync(const std::string& version, int) {
     return Later([this, version](PackageOperation& op) {
+        std::lock_guard lock(readerMutex_);
         if (open_ && reader_.Manifest().version == version) {
             op.succeeded = true;
             return;
@@ -283,9 +289,11 @@ PackageOp BuiltPackage::UpdatePackageManifestAsync(const std::string& version, i
 }
 
 std::optional<engine::Bytes> BuiltPackage::Read(const std::string& path) {
+    std::unique_lock lock(readerMutex_);
     if (!open_ || !reader_.Has(path)) return std::nullopt;
     std::string error;
     auto bytes = reader_.Read(path, error);
+    lock.unlock();
     if (!bytes) {
         engine::Log::Error(error);
         return std::nullopt;
@@ -293,10 +301,14 @@ std::optional<engine::Bytes> BuiltPackage::Read(const std::string& path) {
     return engine::Bytes(bytes->begin(), bytes->end());
 }
 
-bool BuiltPackage::Exists(const std::string& path) { return open_ && reader_.Has(path); }
+bool BuiltPackage::Exists(const std::string& path) {
+    std::lock_guard lock(readerMutex_);
+    return open_ && reader_.Has(path);
+}
 
 PackageOp BuiltPackage::LoadAllAssetsOfFileAsync(const std::string& assetPath) {
     return Later([this, assetPath](PackageOperation& op) {
+        std::lock_guard lock(readerMutex_);
         const std::string file = open_ ? reader_.FileOf(assetPath) : std::string();
         if (file.empty()) {
             op.error = "no asset \"" + assetPath + "\" in the package";
@@ -323,6 +335,7 @@ PackageOp BuiltPackage::LoadAllAssetsOfFileAsync(const std::string& assetPath) {
 PackageOp BuiltPackage::UnloadUnusedAssetsAsync(int) {
     // Loaded assets own copies of their bytes, so no package file is needed once they are out.
     return Later([this](PackageOperation& op) {
+        std::lock_guard lock(readerMutex_);
         reader_.Unload();
         op.succeeded = true;
     });

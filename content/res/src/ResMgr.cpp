@@ -140,7 +140,9 @@ AssetType<engine::Prefab>::Ptr AssetType<engine::Prefab>::Load(const std::string
 }
 
 void AssetType<engine::Prefab>::LoadAsync(const std::string& path, std::function<void(Ptr)> done) {
-    engine::Context::Current().MainThread().Post([path, done = std::move(done)] { done(Load(path)); });
+    // Read and built on a worker; handed over on the main thread in the next frame, in the order
+    // the loads were started.
+    engine::Context::Current().Get<engine::PrefabLoader>().LoadAsync(path, std::move(done));
 }
 
 // ---- ResMgr ----------------------------------------------------------------------------------

@@ -35,6 +35,18 @@ constexpr Teardown TeardownOf() {
         return Teardown::Normal;
 }
 
+// Marks the calling thread as a worker for as long as it lives: Context::Current() and
+// HasCurrent() there stop the process with a message, so code that reaches for a service off the
+// main thread fails the first time it runs instead of racing now and then.
+class WorkerThread {
+public:
+    WorkerThread();
+    ~WorkerThread();
+    WorkerThread(const WorkerThread&) = delete;
+    WorkerThread& operator=(const WorkerThread&) = delete;
+    static bool IsWorker();
+};
+
 class Context {
 public:
     Context();
@@ -42,7 +54,8 @@ public:
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
-    // The live context. There is exactly one while the game or a test runs.
+    // The live context. There is exactly one while the game or a test runs. Its services belong
+    // to the main thread: asking for it on a worker thread (see WorkerThread) is a fault.
     static Context& Current();
     static bool HasCurrent();
 

@@ -36,6 +36,29 @@ public:
     static void RemoveListener(ListenerId id);
 };
 
+// Holds back the lines logged on the calling thread while it lives, for the main thread to write
+// later with Replay: work done on a worker then logs in the order the main thread hands its results
+// over, and no sink or listener runs off the main thread.
+class LogHold {
+public:
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
+    LogHold();
+    ~LogHold();
+    LogHold(const LogHold&) = delete;
+    LogHold& operator=(const LogHold&) = delete;
+    // The lines held so far, leaving none.
+    std::vector<Line> Take();
+    static void Replay(const std::vector<Line>& lines);
+
+private:
+    friend class Log;
+    std::vector<Line> lines_;
+    LogHold* previous_;
+};
+
 // Collects every line logged while it lives; restores the previous sink afterwards.
 class LogCapture {
 public:

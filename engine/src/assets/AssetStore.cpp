@@ -113,6 +113,8 @@ SDL_Surface* Sprite::Surface() const {
     return surface_;
 }
 
+void Sprite::PrepareDecoding() { IMG_Init(IMG_INIT_PNG); }
+
 std::shared_ptr<Sprite> Sprite::Decode(std::string path, Bytes bytes, std::string& error) {
     std::shared_ptr<Sprite> s(new Sprite);
     s->path_ = std::move(path);
@@ -177,39 +179,54 @@ AssetStore::~AssetStore() = default;
 
 void AssetStore::SetSource(std::unique_ptr<AssetSource> source) {
     source_ = std::move(source);
+    std::lock_guard lock(mutex_);
     bytes_.clear();
     sprites_.clear();
     reported_.clear();
+    derived_.clear();
+}
+
+bool AssetStore::FirstReport(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    return !std::exchange(reported_[path], true);
 }
 
 std::shared_ptr<const Bytes> AssetStore::LoadBytes(const std::string& path) {
-    if (auto live = bytes_[path].lock()) return live;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto live = bytes_[path].lock()) return live;
+    }
     auto data = source_->Read(path);
     if (!data) {
-        if (!reported_[path]) Log::Error("asset not found: " + path);
-        reported_[path] = true;
+        if (FirstReport(path)) Log::Error("asset not found: " + path);
         return nullptr;
     }
     auto shared = std::make_shared<const Bytes>(std::move(*data));
+    std::lock_guard lock(mutex_);
+    // Two threads may read the same asset at once: the first one stored is the one kept.
+    if (auto live = bytes_[path].lock()) return live;
     bytes_[path] = shared;
     return shared;
 }
 
 std::shared_ptr<Sprite> AssetStore::LoadSprite(const std::string& path) {
-    if (auto live = sprites_[path].lock()) return live;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto live = sprites_[path].lock()) return live;
+    }
     auto data = source_->Read(path);
     if (!data) {
-        if (!reported_[path]) Log::Error("sprite not found: " + path);
-        reported_[path] = true;
+        if (FirstReport(path)) Log::Error("sprite not found: " + path);
         return nullptr;
     }
     std::string error;
     auto sprite = Sprite::Decode(path, std::move(*data), error);
     if (!sprite) {
-        if (!reported_[path]) Log::Error(error);
-        reported_[path] = true;
+        if (FirstReport(path)) Log::Error(error);
         return nullptr;
     }
+    std::lock_guard lock(mutex_);
+    if (auto live = sprites_[path].lock()) return live;
     sprites_[path] = sprite;
     return sprite;
 }

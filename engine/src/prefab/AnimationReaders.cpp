@@ -22,7 +22,7 @@ void ReadAnimator(GameObject& o, LayoutFields& f) {
     f.String("controller", c.controllerPath);
     f.Bool("unscaledTime", c.unscaledTime);
     if (!c.controllerPath.empty()) {
-        auto ctl = AnimatorController::Load(c.controllerPath);
+        auto ctl = AnimatorController::Load(c.controllerPath, f.Store());
         if (!ctl) f.FailAt("controller", "controller cannot be loaded: " + c.controllerPath);
         c.SetController(ctl);
     }

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "LayoutBuild.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/prefab/ReaderHelpers.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -19,7 +20,7 @@ void ReadMaterialFields(LayoutFields& f, Graphic& g) {
             g.SetMaterial(preset);
         } else if (name.find('/') != std::string::npos) {
             std::string error;
-            auto material = Material::Load(name, &error);
+            auto material = Material::Load(name, f.Store(), &error);
             if (!material) f.FailAt("material", error);
             g.SetMaterial(*material);
         } else {
@@ -53,7 +54,11 @@ void ReadImage(GameObject& o, LayoutFields& f) {
     ReadGraphicFields(f, c);
     std::string sprite;
     f.String("sprite", sprite);
-    if (!sprite.empty() && !c.SetSprite(sprite)) f.FailAt("sprite", "sprite not found: " + sprite);
+    if (!sprite.empty()) {
+        auto loaded = f.Store().LoadSprite(sprite);
+        if (!loaded) f.FailAt("sprite", "sprite not found: " + sprite);
+        c.SetSprite(std::move(loaded));
+    }
     f.Enum("imageType", c.type, {"Simple", "Sliced", "Filled"});
     f.Enum("fillMethod", c.fillMethod, {"Horizontal", "Vertical", "Radial360"});
     f.Int("fillOrigin", c.fillOrigin);

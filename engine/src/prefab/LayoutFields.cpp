@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
+#include <shared_mutex>
 
 #include "LayoutBuild.h"
 #include "engine/Context.h"
@@ -51,6 +53,7 @@ LayoutFields::~LayoutFields() = default;
 
 std::string LayoutFields::At(const std::string& key) const { return ptr_ + "/" + EscapePointer(key); }
 const std::string& LayoutFields::File() const { return b_.file; }
+AssetStore& LayoutFields::Store() const { return *b_.session->store; }
 bool LayoutFields::Has(const char* key) const { return j_->contains(key); }
 bool LayoutFields::IsString(const char* key) const {
     auto it = j_->find(key);
@@ -227,7 +230,7 @@ void LayoutFields::SpriteAt(const char* key, std::shared_ptr<Sprite>& out) {
     std::string path;
     String(key, path);
     if (path.empty()) return;
-    auto sprite = Context::Current().Get<AssetStore>().LoadSprite(path);
+    auto sprite = Store().LoadSprite(path);
     if (!sprite) FailAt(key, "sprite not found: " + path);
     out = std::move(sprite);
 }
@@ -238,7 +241,7 @@ void LayoutFields::Sprites(const char* key, std::vector<std::shared_ptr<Sprite>>
     if (!Has(key)) return;
     out.clear();
     for (size_t i = 0; i < paths.size(); ++i) {
-        auto sprite = Context::Current().Get<AssetStore>().LoadSprite(paths[i]);
+        auto sprite = Store().LoadSprite(paths[i]);
         if (!sprite) Fail(At(key) + "/" + std::to_string(i), "sprite not found: " + paths[i]);
         out.push_back(std::move(sprite));
     }
@@ -324,38 +327,52 @@ void LayoutFields::Done() {
 
 namespace {
 
+// Layouts are read on workers while the main thread may still add a reader of its own.
+std::shared_mutex& TableMutex() {
+    static std::shared_mutex mutex;
+    return mutex;
+}
+
 std::map<std::string, ComponentReader>& Table() {
     static std::map<std::string, ComponentReader> table;
     return table;
 }
 
 void EnsureEngineReaders() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    RegisterGraphicReaders();
-    RegisterControlReaders();
-    RegisterLayoutReaders();
-    RegisterAnimationReaders();
-    RegisterUIBehaviourReader();
-    RegisterEffectReaders();
+    // The engine's readers register through Register, which comes back here: that thread passes.
+    static std::once_flag once;
+    static thread_local bool registering = false;
+    if (registering) return;
+    std::call_once(once, [] {
+        registering = true;
+        RegisterGraphicReaders();
+        RegisterControlReaders();
+        RegisterLayoutReaders();
+        RegisterAnimationReaders();
+        RegisterUIBehaviourReader();
+        RegisterEffectReaders();
+        registering = false;
+    });
 }
 
 }  // namespace
 
 void ComponentRegistry::Register(const std::string& type, ComponentReader reader) {
     EnsureEngineReaders();
+    std::unique_lock lock(TableMutex());
     Table()[type] = std::move(reader);
 }
 
 const ComponentReader* ComponentRegistry::Find(const std::string& type) {
     EnsureEngineReaders();
+    std::shared_lock lock(TableMutex());
     auto it = Table().find(type);
     return it == Table().end() ? nullptr : &it->second;
 }
 
 std::vector<std::string> ComponentRegistry::Types() {
     EnsureEngineReaders();
+    std::shared_lock lock(TableMutex());
     std::vector<std::string> out;
     for (auto& [k, v] : Table()) out.push_back(k);
     return out;

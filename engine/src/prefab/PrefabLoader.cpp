@@ -5,7 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <thread>
 
 #include "LayoutBuild.h"
 #include "engine/Context.h"
@@ -90,15 +93,15 @@ void ReadComponent(LayoutFields& cf, GameObject& o) {
 void ReadNode(LayoutFields& f, GameObject& o, int depth);
 
 void ReadChild(LayoutFields& cf, GameObject& parent, int depth) {
-    LayoutBuild& b = cf.Build();
+    LayoutSession& session = *cf.Build().session;
     GameObject* child = nullptr;
     if (cf.Has("prefab")) {
         std::string path;
         cf.String("prefab", path);
         std::string error;
-        auto nested = b.loader->Load(path, &error);
+        auto nested = session.loader->LoadNested(session, path, error);
         if (!nested) cf.FailAt("prefab", error);
-        child = &Context::Current().Get<World>().Clone(nested->Root(), &parent);
+        child = &session.world->Clone(nested->Root(), &parent);
     } else {
         std::string name;
         if (cf.Has("name")) cf.String("name", name);
@@ -130,15 +133,138 @@ void ReadNode(LayoutFields& f, GameObject& o, int depth) {
 
 }  // namespace
 
-PrefabLoader::PrefabLoader() {
-    Context::Current().Get<World>();
-    Context::Current().Get<AssetStore>();
+// ---- worker threads
+
+// A layout read on a worker: its own world to build in, what it built or why not, and the lines
+// it logged, until the main thread takes it.
+struct PrefabLoader::Job {
+    std::string path;
+    std::unique_ptr<World> world = std::make_unique<World>(World::Staging{});
+    std::shared_ptr<Prefab> prefab;
+    std::vector<std::shared_ptr<const Prefab>> kept;
+    std::string error;
+    std::vector<LogHold::Line> log;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+
+    void Wait() {
+        std::unique_lock lock(mutex);
+        finished.wait(lock, [this] { return done; });
+    }
+    void Finish() {
+        {
+            std::lock_guard lock(mutex);
+            done = true;
+        }
+        finished.notify_all();
+    }
+};
+
+class PrefabLoader::Workers {
+public:
+    Workers(PrefabLoader& loader, size_t count) : loader_(loader) {
+        for (size_t i = 0; i < count; ++i) threads_.emplace_back([this] { Run(); });
+    }
+    ~Workers() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+    void Submit(std::shared_ptr<Job> job) {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+    }
+    size_t Count() const { return threads_.size(); }
+
+private:
+    void Run() {
+        WorkerThread worker;
+        for (;;) {
+            std::shared_ptr<Job> job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+                if (stop_) return;
+                job = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            LogHold hold;
+            World::HandleScope handles(*job->world);
+            LayoutSession session;
+            session.world = job->world.get();
+            session.store = loader_.store_;
+            session.loader = &loader_;
+            session.onWorker = true;
+            try {
+                job->prefab = loader_.Read(session, job->path, job->error);
+            } catch (const std::exception& e) {
+                job->prefab.reset();
+                job->error = job->path + ": " + e.what();
+            }
+            job->kept = std::move(session.kept);
+            job->log = hold.Take();
+            job->Finish();
+        }
+    }
+
+    PrefabLoader& loader_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<Job>> queue_;
+    bool stop_ = false;
+    std::vector<std::thread> threads_;
+};
+
+namespace {
+
+size_t WorkersWanted() {
+    // A few: the warm-up reads some twenty layouts at once, and the machine is shared with the
+    // frame being drawn meanwhile.
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp<size_t>(cores > 1 ? cores - 1 : 1, 1, 4);
 }
-PrefabLoader::~PrefabLoader() = default;
+
+}  // namespace
+
+// ---- the loader
+
+PrefabLoader::PrefabLoader()
+    : world_(&Context::Current().Get<World>()), store_(&Context::Current().Get<AssetStore>()) {}
+
+PrefabLoader::~PrefabLoader() {
+    workers_.reset();
+    // Loads never handed over: what they hold goes now, while the world and the store live.
+    std::lock_guard lock(jobsMutex_);
+    for (auto& weak : jobs_) {
+        if (auto job = weak.lock()) {
+            job->kept.clear();
+            job->prefab.reset();
+            job->world.reset();
+        }
+    }
+}
 
 std::vector<std::string> PrefabLoader::ComponentTypes() { return ComponentRegistry::Types(); }
 
+size_t PrefabLoader::WorkerCount() const { return workers_ ? workers_->Count() : 0; }
+
 std::shared_ptr<const Prefab> PrefabLoader::Parse(const std::string& text, const std::string& file, std::string& error) {
+    LayoutSession session;
+    session.world = world_;
+    session.store = store_;
+    session.loader = this;
+    return ParseIn(session, text, file, error);
+}
+
+std::shared_ptr<Prefab> PrefabLoader::ParseIn(LayoutSession& session, const std::string& text, const std::string& file,
+                                              std::string& error) {
     json j;
     try {
         j = json::parse(text);
@@ -154,10 +280,10 @@ std::shared_ptr<const Prefab> PrefabLoader::Parse(const std::string& text, const
     prefab->path_ = file;
     std::string stem = file.substr(file.find_last_of('/') + 1);
     stem = stem.substr(0, stem.find('.'));
-    prefab->root_ = Context::Current().Get<World>().CreateTemplate(stem.empty() ? "Root" : stem);
+    prefab->root_ = session.world->CreateTemplate(stem.empty() ? "Root" : stem);
     LayoutBuild b;
     b.file = file;
-    b.loader = this;
+    b.session = &session;
     try {
         if (!j.is_object()) throw LayoutError{"/", "a layout is a JSON object"};
         if (j.contains("prefab")) throw LayoutError{"/prefab", "the root cannot be a nested layout"};
@@ -180,37 +306,104 @@ std::shared_ptr<const Prefab> PrefabLoader::Parse(const std::string& text, const
     return prefab;
 }
 
-std::shared_ptr<const Prefab> PrefabLoader::LoadNested(const std::string& path, std::string& error) {
-    if (std::find(loading_.begin(), loading_.end(), path) != loading_.end()) {
+std::shared_ptr<Prefab> PrefabLoader::Read(LayoutSession& session, const std::string& path, std::string& error) {
+    std::vector<std::string>& nesting = session.nesting;
+    if (std::find(nesting.begin(), nesting.end(), path) != nesting.end()) {
         error = path + ": includes itself";
         return nullptr;
     }
-    if (loading_.size() > 16) {
+    if (nesting.size() > 16) {
         error = path + ": layouts nested too deep";
         return nullptr;
     }
-    auto bytes = Context::Current().Get<AssetStore>().Source().Read(path);
+    auto bytes = session.store->Source().Read(path);
     if (!bytes) {
         error = path + ": layout not found";
         return nullptr;
     }
-    loading_.push_back(path);
-    auto p = Parse(std::string(bytes->begin(), bytes->end()), path, error);
-    loading_.pop_back();
+    nesting.push_back(path);
+    auto p = ParseIn(session, std::string(bytes->begin(), bytes->end()), path, error);
+    nesting.pop_back();
+    return p;
+}
+
+std::shared_ptr<const Prefab> PrefabLoader::Cached(const std::string& path) {
+    std::lock_guard lock(cacheMutex_);
+    auto it = cache_.find(path);
+    return it == cache_.end() ? nullptr : it->second.lock();
+}
+
+void PrefabLoader::Remember(const std::string& path, const std::shared_ptr<const Prefab>& prefab) {
+    std::lock_guard lock(cacheMutex_);
+    cache_[path] = prefab;
+}
+
+std::shared_ptr<const Prefab> PrefabLoader::LoadNested(LayoutSession& session, const std::string& path, std::string& error) {
+    if (auto live = Cached(path)) {
+        // A worker must not be the one to let go of a template of the scene's world.
+        if (session.onWorker) session.kept.push_back(live);
+        return live;
+    }
+    std::shared_ptr<const Prefab> p = Read(session, path, error);
+    // Built in a staging world it is cloned and dropped; only the scene's world's are shared.
+    if (p && !session.onWorker) Remember(path, p);
     return p;
 }
 
 std::shared_ptr<const Prefab> PrefabLoader::Load(const std::string& path, std::string* errorOut) {
-    if (auto live = cache_[path].lock()) return live;
+    if (auto live = Cached(path)) return live;
+    LayoutSession session;
+    session.world = world_;
+    session.store = store_;
+    session.loader = this;
     std::string error;
-    auto p = LoadNested(path, error);
+    std::shared_ptr<const Prefab> p = Read(session, path, error);
     if (!p) {
-        if (loading_.empty()) Log::Error(error);
+        Log::Error(error);
         if (errorOut) *errorOut = error;
         return nullptr;
     }
-    cache_[path] = p;
+    Remember(path, p);
     return p;
+}
+
+void PrefabLoader::LoadAsync(const std::string& path, Done done) {
+    if (!workers_) {
+        // What the workers share is set up here, on the main thread, before the first starts.
+        Sprite::PrepareDecoding();
+        ComponentRegistry::Types();
+        workers_ = std::make_unique<Workers>(*this, WorkersWanted());
+    }
+    auto job = std::make_shared<Job>();
+    job->path = path;
+    {
+        std::lock_guard lock(jobsMutex_);
+        std::erase_if(jobs_, [](const std::weak_ptr<Job>& j) { return j.expired(); });
+        jobs_.push_back(job);
+    }
+    workers_->Submit(job);
+    // Posted now, so loads started together are handed over in the order they were started.
+    Context::Current().MainThread().Post([this, job, done = std::move(done)] {
+        std::shared_ptr<const Prefab> prefab = HandOver(*job);
+        if (done) done(std::move(prefab));
+    });
+}
+
+std::shared_ptr<const Prefab> PrefabLoader::HandOver(Job& job) {
+    job.Wait();
+    std::shared_ptr<Prefab> built = std::move(job.prefab);
+    job.kept.clear();
+    // Read meanwhile on the main thread: that one stays the only one, as a load now would find it.
+    if (auto live = Cached(job.path)) return live;
+    LogHold::Replay(job.log);
+    if (!built) {
+        Log::Error(job.error);
+        return nullptr;
+    }
+    world_->Adopt(*built->root_);
+    job.world.reset();
+    Remember(job.path, built);
+    return built;
 }
 
 GameObject* PrefabLoader::Instantiate(const std::string& path, GameObject* parent) {

@@ -200,9 +200,20 @@ std::string GameObject::Path() const {
 
 GameObject& GameObject::CreateChild(std::string name) { return world_->Create(std::move(name), this); }
 
+namespace {
+thread_local const World* t_handleWorld = nullptr;
+}
+
+World::HandleScope::HandleScope(const World& world) : previous_(t_handleWorld) { t_handleWorld = &world; }
+World::HandleScope::~HandleScope() { t_handleWorld = previous_; }
+
 GameObject* ObjectHandle::Get() const {
-    if (id_ == 0 || !Context::HasCurrent()) return nullptr;
-    World* world = Context::Current().Find<World>();
+    if (id_ == 0) return nullptr;
+    const World* world = t_handleWorld;
+    if (!world) {
+        if (!Context::HasCurrent()) return nullptr;
+        world = Context::Current().Find<World>();
+    }
     if (!world) return nullptr;
     GameObject* o = world->Find(id_);
     // An object whose parent is being destroyed goes with it.

@@ -27,8 +27,10 @@ World::World() {
     handlers_.push_back(f.Add(FramePhase::EndOfFrame, [this] { FlushDestroyed(); }));
 }
 
+World::World(Staging) : staging_(true) {}
+
 World::~World() {
-    if (Context::HasCurrent())
+    if (!staging_ && Context::HasCurrent())
         for (auto id : handlers_) Context::Current().Frame().Remove(id);
     DestroyAll();
 }
@@ -76,6 +78,29 @@ GameObject& World::Create(std::string name, GameObject* parent) {
     }
     Touch();
     return ref;
+}
+
+void World::Adopt(GameObject& templateRoot) {
+    CloneMap map;
+    std::vector<GameObject*> objects;
+    std::vector<GameObject*> stack{&templateRoot};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        objects.push_back(o);
+        if (o->world_ != this) {
+            o->world_->Unregister(o->id_);
+            const ObjectId id = Register(o);
+            map[o->id_] = id;
+            o->id_ = id;
+            o->world_ = this;
+        }
+        // Reversed, so ids follow the tree's order as a build on this world gives them.
+        for (size_t i = o->children_.size(); i-- > 0;) stack.push_back(o->children_[i].get());
+    }
+    for (GameObject* o : objects)
+        for (auto& c : o->components_) c->Remap(map);
+    Touch();
 }
 
 std::unique_ptr<GameObject> World::CreateTemplate(std::string name) {

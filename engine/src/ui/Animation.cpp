@@ -114,22 +114,22 @@ bool AnimatorController::Parse(const std::string& text, AnimatorController& out,
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& path) {
-    struct Cache {
-        std::map<std::string, std::weak_ptr<const AnimatorController>> map;
-    };
-    auto& cache = Context::Current().Get<Cache>();
-    if (auto live = cache.map[path].lock()) return live;
-    auto bytes = Context::Current().Get<AssetStore>().LoadBytes(path);
-    if (!bytes) return nullptr;
-    auto c = std::make_shared<AnimatorController>();
-    c->path = path;
-    std::string error;
-    if (!Parse(std::string(bytes->begin(), bytes->end()), *c, error)) {
-        Log::Error(path + ": " + error);
-        return nullptr;
-    }
-    cache.map[path] = c;
-    return c;
+    return Load(path, Context::Current().Get<AssetStore>());
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& path, AssetStore& store) {
+    return store.Derived<AnimatorController>(path, [&]() -> std::shared_ptr<const AnimatorController> {
+        auto bytes = store.LoadBytes(path);
+        if (!bytes) return nullptr;
+        auto c = std::make_shared<AnimatorController>();
+        c->path = path;
+        std::string error;
+        if (!Parse(std::string(bytes->begin(), bytes->end()), *c, error)) {
+            Log::Error(path + ": " + error);
+            return nullptr;
+        }
+        return c;
+    });
 }
 
 void Animator::Awake() {

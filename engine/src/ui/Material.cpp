@@ -96,8 +96,12 @@ std::optional<Material> Material::Parse(const std::string& text, const std::stri
 }
 
 std::shared_ptr<const Material> Material::Load(const std::string& path, std::string* errorOut) {
+    return Load(path, Context::Current().Get<AssetStore>(), errorOut);
+}
+
+std::shared_ptr<const Material> Material::Load(const std::string& path, AssetStore& store, std::string* errorOut) {
     std::string error;
-    auto bytes = Context::Current().Get<AssetStore>().LoadBytes(path);
+    auto bytes = store.LoadBytes(path);
     std::optional<Material> m;
     if (!bytes) error = path + ": material not found";
     else m = Parse(std::string(bytes->begin(), bytes->end()), path, error);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -115,6 +116,9 @@ private:
     std::future<Opened> ahead_;
     std::string folder_;
     PackageReader::Decipher decipher_;
+    // The reader keeps package files and checks by name: one user at a time (layouts are read
+    // on workers while the main thread runs package operations).
+    std::mutex readerMutex_;
     PackageReader reader_;
     bool open_ = false;
 };

@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +21,7 @@ namespace engine {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Read and Exists may be called from several threads at once (layouts are read on workers).
 class AssetSource {
 public:
     virtual ~AssetSource() = default;
@@ -57,6 +61,9 @@ public:
     SDL_Surface* Rasterise(int width, int height) const;
 
     static std::shared_ptr<Sprite> Decode(std::string path, Bytes bytes, std::string& error);
+    // Sets up the image library's decoders, whose first-use set-up is not thread-safe; called on
+    // the main thread before any sprite is decoded on a worker.
+    static void PrepareDecoding();
 
 private:
     Sprite() = default;
@@ -75,13 +82,35 @@ public:
     AssetStore(const AssetStore&) = delete;
     AssetStore& operator=(const AssetStore&) = delete;
 
+    // Not while loads run on other threads.
     void SetSource(std::unique_ptr<AssetSource> source);
     AssetSource& Source() { return *source_; }
     bool Exists(const std::string& path) { return source_->Exists(path); }
 
+    // The loads below may run on any thread (a layout built on a worker loads its sprites).
     // Null (and the reason logged once per path) when missing or undecodable.
     std::shared_ptr<const Bytes> LoadBytes(const std::string& path);
     std::shared_ptr<Sprite> LoadSprite(const std::string& path);
+    // An object made from an asset (an animation controller from its text), shared by path while
+    // anything holds it; `make` runs when there is none (outside the store's lock) and may give null.
+    template <class T, class Make>
+    std::shared_ptr<const T> Derived(const std::string& path, Make&& make) {
+        {
+            std::lock_guard lock(mutex_);
+            auto it = derived_.find(path);
+            if (it != derived_.end() && it->second.type == std::type_index(typeid(T)))
+                if (auto live = it->second.object.lock()) return std::static_pointer_cast<const T>(live);
+        }
+        std::shared_ptr<const T> made = make();
+        if (!made) return nullptr;
+        std::lock_guard lock(mutex_);
+        Kept& kept = derived_[path];
+        if (kept.type == std::type_index(typeid(T)))
+            if (auto live = kept.object.lock()) return std::static_pointer_cast<const T>(live);
+        kept = {std::type_index(typeid(T)), made};
+        return made;
+    }
+
     // Completes on a later frame (posted to the main thread), like a package load.
     void LoadSpriteAsync(const std::string& path, std::function<void(std::shared_ptr<Sprite>)> done);
 
@@ -90,10 +119,17 @@ public:
     static std::string FindSourceRoot();
 
 private:
+    bool FirstReport(const std::string& path);
     std::unique_ptr<AssetSource> source_;
+    std::mutex mutex_;  // the maps below
     std::unordered_map<std::string, std::weak_ptr<const Bytes>> bytes_;
     std::unordered_map<std::string, std::weak_ptr<Sprite>> sprites_;
     std::unordered_map<std::string, bool> reported_;
+    struct Kept {
+        std::type_index type = std::type_index(typeid(void));
+        std::weak_ptr<const void> object;
+    };
+    std::unordered_map<std::string, Kept> derived_;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 
 namespace engine {
 
+class AssetStore;
 class Sprite;
 struct LayoutBuild;
 
@@ -37,6 +38,9 @@ public:
     std::string At(const std::string& key) const;
     // The layout file being read.
     const std::string& File() const;
+    // Where the layout's assets come from. Readers may run on a worker thread: they load through
+    // this store and reach no other service (the context is the main thread's).
+    AssetStore& Store() const;
     bool Has(const char* key) const;
     bool IsString(const char* key) const;
 

@@ -17,7 +17,25 @@ namespace engine {
 class World {
 public:
     World();
+    // A world of templates only, tied to no context and no frame: a layout is built in one on a
+    // worker thread, then moved into the scene's world with Adopt on the main thread.
+    struct Staging {};
+    explicit World(Staging);
     ~World();
+
+    // While one lives on a thread, handles read there resolve in its world instead of the
+    // context's: a layout built in a staging world on a worker follows its own references (its
+    // readers may, as they do on the main thread).
+    class HandleScope {
+    public:
+        explicit HandleScope(const World& world);
+        ~HandleScope();
+        HandleScope(const HandleScope&) = delete;
+        HandleScope& operator=(const HandleScope&) = delete;
+
+    private:
+        const World* previous_;
+    };
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
@@ -27,6 +45,11 @@ public:
     GameObject& Create(std::string name, GameObject* parent = nullptr);
     // A tree outside the scene (a loaded layout's template): never active, never updated.
     std::unique_ptr<GameObject> CreateTemplate(std::string name);
+
+    // Moves a template tree made in a staging world into this one: each object gets an id of this
+    // world and the references between its objects follow, as a clone's do. Main thread only,
+    // once nothing uses the staging world any more.
+    void Adopt(GameObject& templateRoot);
 
     // Deferred to the end of the frame; the object stays findable until then but handles to
     // it already answer nothing.
@@ -79,6 +102,7 @@ private:
     int nextListener_ = 1;
     ObjectId nextId_ = 1;
     std::uint64_t revision_ = 0;
+    bool staging_ = false;
     std::vector<FrameDriver::HandlerId> handlers_;
     std::vector<Component*> updateScratch_;
 

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class AssetStore;
+
 // ---- Animator
 
 // A controller asset (JSON, see engine/prefab/FORMAT.md): states with clips of curves.
@@ -33,6 +35,8 @@ struct AnimatorController {
     // Parses the controller text; false with the reason in error.
     static bool Parse(const std::string& text, AnimatorController& out, std::string& error);
     static std::shared_ptr<const AnimatorController> Load(const std::string& path);
+    // The same, from that store (any thread).
+    static std::shared_ptr<const AnimatorController> Load(const std::string& path, AssetStore& store);
 };
 
 class Animator : public ComponentOf<Animator> {

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class AssetStore;
+
 enum class MaterialPreset : int { Default, Gray, Gradient, Outline, Shadow };
 const char* MaterialPresetName(MaterialPreset m);
 bool ParseMaterialPreset(const std::string& name, MaterialPreset& out);
@@ -32,6 +34,8 @@ struct Material {
     static std::optional<Material> Parse(const std::string& text, const std::string& file, std::string& error);
     // From the asset store; none (logged) when missing or invalid.
     static std::shared_ptr<const Material> Load(const std::string& path, std::string* error = nullptr);
+    // The same, from that store (any thread).
+    static std::shared_ptr<const Material> Load(const std::string& path, AssetStore& store, std::string* error = nullptr);
     // A preset's name or a material asset path.
     static std::shared_ptr<const Material> FromName(const std::string& nameOrPath, std::string* error = nullptr);
 };
