@@ -43,9 +43,9 @@ def loader(cmd, env):
     libraries = len(set(re.findall(r"file=(\S+) \[0\];  needed by", files)))
 
     def number(label):
-        m = re.search(label + r":\s+(\d+)", stats)
+        m = re.search(r"^\s*\d+:\s+" + label + r":\s+(\d+)", stats, re.M)
         return int(m.group(1)) if m else -1
-    return libraries, number("final number of relocations"), number("number of relative relocations")
+    return libraries, number("number of relocations"), number("number of relative relocations")
 
 
 def main():

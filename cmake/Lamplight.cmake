@@ -18,6 +18,24 @@ pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 # Ogg Vorbis decoding for the game's own mixer (services/audio).
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile ogg)
 find_package(Threads REQUIRED)
+# SQLite, OpenSSL's libcrypto and libvorbisfile are linked in (their static archives) in the
+# builds without a sanitizer: the shared libraries' thousands of symbol relocations, each a lookup
+# through every library of the process, were the largest part of the loader's work that the bare
+# SDL process does not have (libvorbis and libogg stay shared: SDL loads them anyway). The
+# sanitizer builds keep the shared ones.
+add_library(lamplight_vorbisfile INTERFACE)
+if(NOT LAMPLIGHT_SANITIZE AND NOT LAMPLIGHT_FUZZ)
+  set(OPENSSL_USE_STATIC_LIBS TRUE)
+  find_library(SQLite3_LIBRARY NAMES libsqlite3.a sqlite3)
+  find_library(LAMPLIGHT_VORBISFILE_ARCHIVE NAMES libvorbisfile.a HINTS ${VORBISFILE_LIBRARY_DIRS})
+endif()
+if(LAMPLIGHT_VORBISFILE_ARCHIVE AND NOT LAMPLIGHT_SANITIZE AND NOT LAMPLIGHT_FUZZ)
+  pkg_check_modules(VORBIS_SHARED REQUIRED IMPORTED_TARGET vorbis ogg)
+  target_include_directories(lamplight_vorbisfile SYSTEM INTERFACE ${VORBISFILE_INCLUDE_DIRS})
+  target_link_libraries(lamplight_vorbisfile INTERFACE ${LAMPLIGHT_VORBISFILE_ARCHIVE} PkgConfig::VORBIS_SHARED)
+else()
+  target_link_libraries(lamplight_vorbisfile INTERFACE PkgConfig::VORBISFILE)
+endif()
 include(${CMAKE_CURRENT_LIST_DIR}/Zip.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Image.cmake)
 
