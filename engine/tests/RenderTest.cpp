@@ -707,6 +707,61 @@ TEST(Render, SlicedPicturesHaveNoSeamsAtFractionalScales) {
     }
 }
 
+// A window of another shape than the reference space: the bands beside it carry what spans the
+// screen (the background, a full-width bar, the dimming) as far as the window's edge; anything
+// narrower, and anything a mask cuts, stays inside.
+TEST(Render, TheLetterboxBandsCarryWhatSpansTheScreen) {
+    struct Probe {
+        int x, y;
+        Uint8 r, g, b;
+        const char* what;
+    };
+    struct Case {
+        int w, h;
+        std::vector<Probe> probes;
+        bool covered = false;
+    };
+    const Case cases[] = {
+        {1080, 2340,
+         {{540, 100, 255, 0, 0, "the top bar above the reference space"},
+          {100, 100, 255, 0, 0, "the bar, not the narrow box over it"},
+          {100, 215, 0, 255, 0, "the narrow box inside"},
+          {540, 2300, 0, 0, 255, "the background below"},
+          {540, 2120, 255, 255, 0, "the masked strip inside"}}},
+        {1200, 1600,
+         {{50, 800, 0, 0, 255, "the background beside"},
+          {50, 20, 255, 0, 0, "the top bar beside"},
+          {160, 20, 0, 255, 0, "the narrow box inside"},
+          {1150, 1590, 0, 0, 255, "the background, not the masked strip"}}},
+        // Over it all, a cover larger than the screen and a bar parked just above the top.
+        {1080, 2340,
+         {{540, 100, 255, 0, 255, "the cover above"},
+          {540, 2300, 255, 0, 255, "the cover below"},
+          {540, 260, 255, 0, 255, "the cover inside"}},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Headless h(c.w, c.h);
+        h.Box("Background", {0, 0, 1, 1}, {0, 0}, {1080, 1920});
+        h.Box("Bar", {1, 0, 0, 1}, {0, 1820}, {1080, 100});
+        h.Box("Narrow", {0, 1, 0, 1}, {0, 1720}, {200, 200});
+        auto& mask = h.Box("Mask", {0, 0, 0, 0}, {0, 0}, {1080, 100});
+        mask.gameObject().AddComponent<engine::RectMask>();
+        h.Box("Strip", {1, 1, 0, 1}, {0, 0}, {1080, 100}, &mask.gameObject());
+        if (c.covered) {
+            h.Box("Cover", {1, 0, 1, 1}, {-1000, -1000}, {3080, 3920});
+            h.Box("Parked", {0, 1, 1, 1}, {0, 1920}, {1080, 200});  // slid out above the screen
+        }
+        h.Draw();
+        for (const Probe& p : c.probes) {
+            const SDL_Color got = h.At(p.x, p.y);
+            EXPECT_TRUE(got.r == p.r && got.g == p.g && got.b == p.b)
+                << p.what << " at " << p.x << ", " << p.y << ": " << int(got.r) << ", " << int(got.g) << ", " << int(got.b);
+        }
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -114,5 +114,8 @@ protected:
 
 TEST_F(DrawShortcutsTest, TheQuizLevelResultAndMainScreensLookAsPlainDrawingAt540x960) { Screens(540, 960); }
 TEST_F(DrawShortcutsTest, TheQuizLevelResultAndMainScreensLookAsPlainDrawingAt1080x1920) { Screens(1080, 1920); }
+// Windows taller and wider than the layout: the backgrounds and the dimming reach into the bands.
+TEST_F(DrawShortcutsTest, TheQuizLevelResultAndMainScreensLookAsPlainDrawingAt1080x2340) { Screens(1080, 2340); }
+TEST_F(DrawShortcutsTest, TheQuizLevelResultAndMainScreensLookAsPlainDrawingAt1200x1600) { Screens(1200, 1600); }
 
 }  // namespace

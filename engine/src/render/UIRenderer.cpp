@@ -555,10 +555,17 @@ void UIRenderer::Build() {
         for (const MeshBatch& b : scratch_.batches) {
             if (b.vertices.empty() || b.indices.empty()) continue;
             Prepared p{nullptr, b.texture, item.clipped, item.clip, xy_.size() / 2, b.vertices.size(), indices_.size(), b.indices.size(), false};
+            const Bleed bleed = BleedOf(b, m, item.clipped);
+            p.bleeds = bleed.covers;
             for (const UIVertex& v : b.vertices) {
                 Vec2 world = m.Apply(v.pos);
-                xy_.push_back(mapping_.offsetX + world.x * s);
-                xy_.push_back(mapping_.offsetY + (ReferenceSpace::Height - world.y) * s);
+                Vec2 px{mapping_.offsetX + world.x * s, mapping_.offsetY + (ReferenceSpace::Height - world.y) * s};
+                if (bleed.top && std::abs(world.y - ReferenceSpace::Height) <= kEdge) px.y = 0, p.bleeds = true;
+                if (bleed.bottom && std::abs(world.y) <= kEdge) px.y = static_cast<float>(mapping_.pixelHeight), p.bleeds = true;
+                if (bleed.left && std::abs(world.x) <= kEdge) px.x = 0, p.bleeds = true;
+                if (bleed.right && std::abs(world.x - ReferenceSpace::Width) <= kEdge) px.x = static_cast<float>(mapping_.pixelWidth), p.bleeds = true;
+                xy_.push_back(px.x);
+                xy_.push_back(px.y);
                 float a = Clamp01(v.color.a * item.alpha);
                 colours_.push_back(static_cast<std::uint8_t>(std::lround(Clamp01(v.color.r) * 255)));
                 colours_.push_back(static_cast<std::uint8_t>(std::lround(Clamp01(v.color.g) * 255)));
@@ -713,9 +720,38 @@ SDL_Rect UIRenderer::Viewport() const {
             static_cast<int>(std::ceil(ReferenceSpace::Height * mapping_.scale))};
 }
 
-// A batch's clip on the screen within the viewport; false when nothing of it is left.
+// Letterbox bands carry the screen's own edges, as a layout stretched to the screen would: a
+// picture or fill that spans the reference space's whole width or height (a background, a header
+// bar, a dialog's dimming) has its corners on the reference space's edges moved on to the
+// output's edges, and one that covers all of it (a growing cover) is drawn beyond it too.
+// Texts, clipped parts and anything smaller stay inside the reference space.
+UIRenderer::Bleed UIRenderer::BleedOf(const MeshBatch& b, const Affine& m, bool clipped) const {
+    Bleed bleed;
+    if (clipped || b.texture.kind == TextureSource::Glyphs) return bleed;
+    if (mapping_.offsetX < 0.5f && mapping_.offsetY < 0.5f) return bleed;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const UIVertex& v : b.vertices) {
+        const Vec2 w = m.Apply(v.pos);
+        x0 = std::min(x0, w.x), x1 = std::max(x1, w.x), y0 = std::min(y0, w.y), y1 = std::max(y1, w.y);
+    }
+    const float W = ReferenceSpace::Width, H = ReferenceSpace::Height;
+    const bool wide = x0 <= kEdge && x1 >= W - kEdge, tall = y0 <= kEdge && y1 >= H - kEdge;
+    bleed.covers = wide && tall;
+    if (!wide && !tall) return bleed;
+    // An edge of the graphic that lies on an edge of the reference space, with the graphic inside
+    // (one parked just beyond the edge stays out of the band).
+    const bool bandsX = mapping_.offsetX >= 0.5f, bandsY = mapping_.offsetY >= 0.5f;
+    bleed.top = bandsY && std::abs(y1 - H) <= kEdge && y0 < H - kEdge;
+    bleed.bottom = bandsY && std::abs(y0) <= kEdge && y1 > kEdge;
+    bleed.left = bandsX && std::abs(x0) <= kEdge && x1 > kEdge;
+    bleed.right = bandsX && std::abs(x1 - W) <= kEdge && x0 < W - kEdge;
+    return bleed;
+}
+
+// A batch's clip on the screen within the viewport (the whole output for one that reaches into
+// the bands); false when nothing of it is left.
 bool UIRenderer::ClipOf(const Prepared& p, const SDL_Rect& viewport, SDL_Rect& clip) const {
-    clip = viewport;
+    clip = p.bleeds ? SDL_Rect{0, 0, mapping_.pixelWidth, mapping_.pixelHeight} : viewport;
     if (!p.clipped) return true;
     Vec2 tl = mapping_.ToScreen({p.clip.x, p.clip.y + p.clip.h});
     Vec2 br = mapping_.ToScreen({p.clip.x + p.clip.w, p.clip.y});

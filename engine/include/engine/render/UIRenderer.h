@@ -1,7 +1,8 @@
 #pragma once
 // Draws the scene's canvases on an SDL renderer (a window's, or the software renderer of a
 // headless surface): the 1080 x 1920 reference space is scaled to fit the output and centred
-// (letterboxed); every graphic goes out as SDL_RenderGeometry triangles. Picture textures are
+// (letterboxed; the bands carry whatever spans the screen: backgrounds, full-width bars, dimming);
+// every graphic goes out as SDL_RenderGeometry triangles. Picture textures are
 // cached per picture, raster size and material; glyphs come from the font atlases.
 #include <cstdint>
 #include <memory>
@@ -85,6 +86,7 @@ private:
         Rect clip;
         size_t first, count, firstIndex, indexCount;
         bool asRects;  // axis-aligned quads only: drawn as copies and fills, never cut
+        bool bleeds = false;  // reaches into the letterbox bands (see Build)
     };
     // What the last Submit drew, to tell an unchanged frame.
     struct Submitted {
@@ -129,6 +131,13 @@ private:
     };
     void ResolveBatch(SDL_Renderer* r, const Prepared& p, Resolved& out);
     SDL_Rect Viewport() const;
+    // How a batch reaches into the letterbox bands (see the .cpp).
+    struct Bleed {
+        bool top = false, bottom = false, left = false, right = false;  // corners there move out
+        bool covers = false;  // it covers the whole reference space: drawn beyond it too
+    };
+    static constexpr float kEdge = 0.5f;  // reference units: on the edge
+    Bleed BleedOf(const MeshBatch& b, const Affine& m, bool clipped) const;
     bool ClipOf(const Prepared& p, const SDL_Rect& viewport, SDL_Rect& clip) const;
     // Tints seen on a picture raster, and for how many frames running: a tint that holds for
     // three frames is baked into a raster (an animated fade keeps modulating the one raster).
