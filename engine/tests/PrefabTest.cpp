@@ -131,6 +131,16 @@ const BadLayout kBadLayouts[] = {
         {R"({"components": [{"type": "Image", "fillAmount": 1e400}]})", "Assets/Bad.prefab: not valid JSON"},
         {R"({"components": [{"type": "Image", "sprite": "Assets/NoSuch.png"}]})", "/components/0/sprite: sprite not found"},
         {R"({"components": [{"type": "Image", "material": "Assets/NoSuch.mat"}]})", "Assets/NoSuch.mat: material not found"},
+        // Pointers into lists within lists, and into a value's own parts.
+        {R"({"children": [{"name": "a"}, {"name": "b", "children": [{"name": "c", "rect": {"pos": [0, "x"]}}]}]})",
+         "Assets/Bad.prefab: /children/1/children/0/rect/pos/1: a number expected"},
+        {R"({"components": [{"type": "UIBehaviour", "uiResItems": [{"type": "AnimationCurve", "name": "c", "curve": [[0, 0], [1, "x"]]}]}]})",
+         "Assets/Bad.prefab: /components/0/uiResItems/0/curve/1/1: a number expected"},
+        {R"({"components": [{"type": "Canvas"}, {"type": "Image", "color": [1, 1, "x"]}]})",
+         "Assets/Bad.prefab: /components/1/color/2: a number expected"},
+        {R"({"children": [{"name": "a", "components": [{"type": "Text", "fontSize": 12, "lineSpacing": "wide"}]}]})",
+         "Assets/Bad.prefab: /children/0/components/0/lineSpacing: a number expected"},
+        {R"({"children": [{"name": "a", "children": [{"name": "b/c"}]}]})", "Assets/Bad.prefab: /children/0/children/0/name: a name cannot hold '/'"},
 };
 
 TEST(Prefab, BadLayoutsAreRefusedWithTheFileAndPointer) {

@@ -28,35 +28,65 @@ std::string EscapePointer(const std::string& key) {
 
 namespace {
 
-float Number(const LayoutFields& f, const json& v, const std::string& at) {
-    if (!v.is_number()) f.Fail(at, "a number expected");
+// Where a value sits (a field and up to two list positions below it), put into words only when
+// something is wrong with it: a layout that reads cleanly builds no pointer strings.
+struct Spot {
+    const LayoutFields& f;
+    const char* key;
+    long i = -1, j = -1;
+    std::string Text() const {
+        std::string s = f.At(key);
+        if (i >= 0) s += "/" + std::to_string(i);
+        if (j >= 0) s += "/" + std::to_string(j);
+        return s;
+    }
+    Spot operator[](long k) const { return i < 0 ? Spot{f, key, k} : Spot{f, key, i, k}; }
+    [[noreturn]] void Fail(const std::string& message) const { f.Fail(Text(), message); }
+};
+
+float Number(const Spot& at, const json& v) {
+    if (!v.is_number()) at.Fail("a number expected");
     double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > 1e7) f.Fail(at, "number out of range");
+    if (!std::isfinite(d) || std::fabs(d) > 1e7) at.Fail("number out of range");
     return static_cast<float>(d);
 }
 
-Vec3 ToVec3(const LayoutFields& f, const json& v, const std::string& at) {
-    if (!v.is_array() || (v.size() != 2 && v.size() != 3)) f.Fail(at, "[x, y] or [x, y, z] expected");
-    Vec3 out{Number(f, v[0], at + "/0"), Number(f, v[1], at + "/1"), 0};
-    if (v.size() == 3) out.z = Number(f, v[2], at + "/2");
+Vec3 ToVec3(const Spot& at, const json& v) {
+    if (!v.is_array() || (v.size() != 2 && v.size() != 3)) at.Fail("[x, y] or [x, y, z] expected");
+    Vec3 out{Number(at[0], v[0]), Number(at[1], v[1]), 0};
+    if (v.size() == 3) out.z = Number(at[2], v[2]);
     return out;
 }
 
 }  // namespace
 
 LayoutFields::LayoutFields(LayoutBuild& build, const json& object, std::string pointer)
-    : b_(build), j_(&object), ptr_(std::move(pointer)) {
+    : b_(build), j_(&object), ptr_(std::move(pointer)), pointerMade_(true) {
     if (!object.is_object()) Fail(ptr_.empty() ? "/" : ptr_, "an object is expected");
+}
+
+LayoutFields::LayoutFields(const LayoutFields& parent, const json& object, const char* key, long index)
+    : b_(parent.b_), j_(&object), parent_(&parent), key_(key), index_(index) {
+    if (!object.is_object()) Fail(Pointer(), "an object is expected");
 }
 
 LayoutFields::~LayoutFields() = default;
 
-std::string LayoutFields::At(const std::string& key) const { return ptr_ + "/" + EscapePointer(key); }
+const std::string& LayoutFields::Pointer() const {
+    if (!pointerMade_) {
+        ptr_ = parent_->At(key_);
+        if (index_ >= 0) ptr_ += "/" + std::to_string(index_);
+        pointerMade_ = true;
+    }
+    return ptr_;
+}
+
+std::string LayoutFields::At(const std::string& key) const { return Pointer() + "/" + EscapePointer(key); }
 const std::string& LayoutFields::File() const { return b_.file; }
 AssetStore& LayoutFields::Store() const { return *b_.session->store; }
-bool LayoutFields::Has(const char* key) const { return j_->contains(key); }
+bool LayoutFields::Has(const char* key) const { return j_->contains(std::string_view(key)); }
 bool LayoutFields::IsString(const char* key) const {
-    auto it = j_->find(key);
+    auto it = j_->find(std::string_view(key));
     return it != j_->end() && it->is_string();
 }
 
@@ -65,7 +95,7 @@ void LayoutFields::Fail(const std::string& pointer, const std::string& message) 
 }
 
 const void* LayoutFields::Get(const char* key) {
-    auto it = j_->find(key);
+    auto it = j_->find(std::string_view(key));
     if (it == j_->end()) return nullptr;
     // Members are told apart by address: no string compares for the fields an object was asked for.
     const void* member = &*it;
@@ -83,7 +113,7 @@ void LayoutFields::Bool(const char* key, bool& out) {
 }
 
 void LayoutFields::Float(const char* key, float& out) {
-    if (auto* v = FIELD(key)) out = Number(*this, *v, At(key));
+    if (auto* v = FIELD(key)) out = Number(Spot{*this, key}, *v);
 }
 
 void LayoutFields::Int(const char* key, int& out) {
@@ -104,35 +134,35 @@ void LayoutFields::String(const char* key, std::string& out) {
 
 void LayoutFields::Vector(const char* key, Vec2& out) {
     if (auto* v = FIELD(key)) {
-        std::string at = At(key);
-        if (!v->is_array() || v->size() != 2) Fail(at, "[x, y] expected");
-        out = {Number(*this, (*v)[0], at + "/0"), Number(*this, (*v)[1], at + "/1")};
+        const Spot at{*this, key};
+        if (!v->is_array() || v->size() != 2) at.Fail("[x, y] expected");
+        out = {Number(at[0], (*v)[0]), Number(at[1], (*v)[1])};
     }
 }
 
 void LayoutFields::Vector3(const char* key, Vec3& out) {
-    if (auto* v = FIELD(key)) out = ToVec3(*this, *v, At(key));
+    if (auto* v = FIELD(key)) out = ToVec3(Spot{*this, key}, *v);
 }
 
 namespace {
-Color ToColor(const LayoutFields& f, const json* v, const std::string& at) {
+Color ToColor(const Spot& at, const json* v) {
     if (v->is_string()) {
         auto c = Color::FromHtml(v->get<std::string>());
-        if (!c) f.Fail(at, "a colour \"#rrggbb\" or \"#rrggbbaa\" expected");
+        if (!c) at.Fail("a colour \"#rrggbb\" or \"#rrggbbaa\" expected");
         return *c;
     }
     if (v->is_array() && (v->size() == 3 || v->size() == 4)) {
         Color c;
-        c.r = Number(f, (*v)[0], at + "/0"), c.g = Number(f, (*v)[1], at + "/1"), c.b = Number(f, (*v)[2], at + "/2");
-        if (v->size() == 4) c.a = Number(f, (*v)[3], at + "/3");
+        c.r = Number(at[0], (*v)[0]), c.g = Number(at[1], (*v)[1]), c.b = Number(at[2], (*v)[2]);
+        if (v->size() == 4) c.a = Number(at[3], (*v)[3]);
         return c;
     }
-    f.Fail(at, "a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a] expected");
+    at.Fail("a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a] expected");
 }
 }  // namespace
 
 void LayoutFields::Colour(const char* key, Color& out) {
-    if (auto* v = FIELD(key)) out = ToColor(*this, v, At(key));
+    if (auto* v = FIELD(key)) out = ToColor(Spot{*this, key}, v);
 }
 
 void LayoutFields::Colours(const char* key, std::vector<Color>& out) {
@@ -140,7 +170,8 @@ void LayoutFields::Colours(const char* key, std::vector<Color>& out) {
     if (!v) return;
     if (!v->is_array()) FailAt(key, "a list of colours expected");
     out.clear();
-    for (size_t i = 0; i < v->size(); ++i) out.push_back(ToColor(*this, &(*v)[i], At(key) + "/" + std::to_string(i)));
+    const Spot at{*this, key};
+    for (size_t i = 0; i < v->size(); ++i) out.push_back(ToColor(at[static_cast<long>(i)], &(*v)[i]));
 }
 
 
@@ -171,16 +202,16 @@ void LayoutFields::EnumIndex(const char* key, int& out, std::initializer_list<co
 void LayoutFields::Curve(const char* key, AnimationCurve& out) {
     auto* v = FIELD(key);
     if (!v) return;
-    std::string at = At(key);
-    if (!v->is_array()) Fail(at, "a curve: [[time, value], …] expected");
+    const Spot at{*this, key};
+    if (!v->is_array()) at.Fail("a curve: [[time, value], …] expected");
     std::vector<CurveKey> keys;
     bool tangents = false;
     for (size_t i = 0; i < v->size(); ++i) {
         const json& k = (*v)[i];
-        std::string kp = at + "/" + std::to_string(i);
-        if (!k.is_array() || (k.size() != 2 && k.size() != 4)) Fail(kp, "[time, value] or [time, value, inTangent, outTangent] expected");
-        CurveKey c{Number(*this, k[0], kp + "/0"), Number(*this, k[1], kp + "/1"), 0, 0};
-        if (k.size() == 4) c.inTangent = Number(*this, k[2], kp + "/2"), c.outTangent = Number(*this, k[3], kp + "/3"), tangents = true;
+        const Spot kp = at[static_cast<long>(i)];
+        if (!k.is_array() || (k.size() != 2 && k.size() != 4)) kp.Fail("[time, value] or [time, value, inTangent, outTangent] expected");
+        CurveKey c{Number(kp[0], k[0]), Number(kp[1], k[1]), 0, 0};
+        if (k.size() == 4) c.inTangent = Number(kp[2], k[2]), c.outTangent = Number(kp[3], k[3]), tangents = true;
         keys.push_back(c);
     }
     if (!tangents)
@@ -196,14 +227,14 @@ void LayoutFields::Curve(const char* key, AnimationCurve& out) {
 bool LayoutFields::Floats(const char* key, std::vector<float>& out, size_t max) {
     auto* v = FIELD(key);
     if (!v) return false;
-    std::string at = At(key);
+    const Spot at{*this, key};
     out.clear();
     if (v->is_number()) {
-        out.push_back(Number(*this, *v, at));
+        out.push_back(Number(at, *v));
         return true;
     }
-    if (!v->is_array() || v->size() > max) Fail(at, "a number or a list of up to " + std::to_string(max) + " numbers expected");
-    for (size_t i = 0; i < v->size(); ++i) out.push_back(Number(*this, (*v)[i], at + "/" + std::to_string(i)));
+    if (!v->is_array() || v->size() > max) at.Fail("a number or a list of up to " + std::to_string(max) + " numbers expected");
+    for (size_t i = 0; i < v->size(); ++i) out.push_back(Number(at[static_cast<long>(i)], (*v)[i]));
     return true;
 }
 
@@ -223,7 +254,8 @@ void LayoutFields::Points(const char* key, std::vector<Vec3>& out) {
     if (!v) return;
     if (!v->is_array()) FailAt(key, "a list of points [x, y] or [x, y, z] expected");
     out.clear();
-    for (size_t i = 0; i < v->size(); ++i) out.push_back(ToVec3(*this, (*v)[i], At(key) + "/" + std::to_string(i)));
+    const Spot at{*this, key};
+    for (size_t i = 0; i < v->size(); ++i) out.push_back(ToVec3(at[static_cast<long>(i)], (*v)[i]));
 }
 
 void LayoutFields::SpriteAt(const char* key, std::shared_ptr<Sprite>& out) {
@@ -264,7 +296,7 @@ void LayoutFields::ObjectChecked(const char* key, std::function<std::string(Game
 void LayoutFields::Nested(const char* key, const std::function<void(LayoutFields&)>& read) {
     auto* v = FIELD(key);
     if (!v) return;
-    LayoutFields item(b_, *v, At(key));
+    LayoutFields item(*this, *v, key);
     read(item);
     item.Done();
 }
@@ -274,7 +306,7 @@ void LayoutFields::List(const char* key, const std::function<void(LayoutFields&,
     if (!v) return;
     if (!v->is_array()) FailAt(key, "a list expected");
     for (size_t i = 0; i < v->size(); ++i) {
-        LayoutFields item(b_, (*v)[i], At(key) + "/" + std::to_string(i));
+        LayoutFields item(*this, (*v)[i], key, static_cast<long>(i));
         each(item, i);
         item.Done();
     }

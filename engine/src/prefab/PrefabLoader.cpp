@@ -27,7 +27,7 @@ GameObject& Prefab::Instantiate(GameObject* parent) const {
 
 namespace {
 
-Vec2 AnchorPreset(const LayoutFields& f, const std::string& name, const std::string& at, Vec2& max) {
+Vec2 AnchorPreset(const LayoutFields& f, const std::string& name, Vec2& max) {
     static const std::map<std::string, std::pair<Vec2, Vec2>> presets = {
         {"center", {{0.5f, 0.5f}, {0.5f, 0.5f}}}, {"top", {{0.5f, 1}, {0.5f, 1}}}, {"bottom", {{0.5f, 0}, {0.5f, 0}}},
         {"left", {{0, 0.5f}, {0, 0.5f}}}, {"right", {{1, 0.5f}, {1, 0.5f}}}, {"top-left", {{0, 1}, {0, 1}}},
@@ -36,7 +36,7 @@ Vec2 AnchorPreset(const LayoutFields& f, const std::string& name, const std::str
         {"stretch-bottom", {{0, 0}, {1, 0}}}, {"stretch-left", {{0, 0}, {0, 1}}}, {"stretch-center", {{0.5f, 0}, {0.5f, 1}}},
         {"stretch-right", {{1, 0}, {1, 1}}}};
     auto it = presets.find(name);
-    if (it == presets.end()) f.Fail(at, "unknown anchor preset \"" + name + "\"");
+    if (it == presets.end()) f.FailAt("anchors", "unknown anchor preset \"" + name + "\"");
     max = it->second.second;
     return it->second.first;
 }
@@ -47,7 +47,7 @@ void ReadRect(LayoutFields& f, GameObject& o) {
         std::string preset;
         f.String("anchors", preset);
         Vec2 max;
-        Vec2 min = AnchorPreset(f, preset, f.At("anchors"), max);
+        Vec2 min = AnchorPreset(f, preset, max);
         rt.SetAnchors(min, max);
         // A stretched rectangle fills its span unless a size is given.
         Vec2 sd = rt.SizeDelta();

@@ -29,12 +29,15 @@ struct LayoutError {
 class LayoutFields {
 public:
     LayoutFields(LayoutBuild& build, const nlohmann::json& object, std::string pointer);
+    // Member `key` of `parent` (item `index` of that list when given); the pointer is put into
+    // words only when asked for, which a layout without faults never does.
+    LayoutFields(const LayoutFields& parent, const nlohmann::json& object, const char* key, long index = -1);
     ~LayoutFields();
     LayoutFields(const LayoutFields&) = delete;
     LayoutFields& operator=(const LayoutFields&) = delete;
 
     // The JSON pointer of this object and of one of its fields.
-    const std::string& Pointer() const { return ptr_; }
+    const std::string& Pointer() const;
     std::string At(const std::string& key) const;
     // The layout file being read.
     const std::string& File() const;
@@ -114,7 +117,11 @@ private:
     const void* Get(const char* key);
     LayoutBuild& b_;
     const nlohmann::json* j_;
-    std::string ptr_;
+    const LayoutFields* parent_ = nullptr;
+    const char* key_ = nullptr;
+    long index_ = -1;
+    mutable std::string ptr_;
+    mutable bool pointerMade_ = false;
     std::vector<const void*> read_;  // the members read so far
 };
 
