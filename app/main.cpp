@@ -9,6 +9,7 @@
 #include "Game.h"
 #include "audio/SoundMgr.h"
 #include "device/LocalNotifyMgr.h"
+#include "content/CfgMgr.h"
 #include "content/ResMgr.h"
 #include "engine/App.h"
 #include "engine/Context.h"
@@ -79,8 +80,9 @@ int Play(int argc, char** argv) {
         return 0;
     }
 
-    // A game run on the built package: the package opens on workers while the display opens.
-    if (options->preview.empty() && options->downloadBanner == 0 && options->game.resMode != 0) content::ResMgr::OpenEarly();
+    // A game run on the built package: the package opens, and its tables are built, on workers
+    // while the display opens.
+    if (options->preview.empty() && options->downloadBanner == 0 && options->game.resMode != 0) content::CfgMgr::BuildEarly();
     engine::App& app = context.Emplace<engine::App>(context, options->app);
     if (!app.Open(error)) {
         std::fprintf(stderr, "lamplight: %s\n", error.c_str());

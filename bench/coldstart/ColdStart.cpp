@@ -16,6 +16,7 @@
 #include "Game.h"
 #include "ProcessEnd.h"
 #include "common/scene/SceneMgr.h"
+#include "content/CfgMgr.h"
 #include "content/ResMgr.h"
 #include "engine/App.h"
 #include "engine/Context.h"
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
         options.fixedDt = 1.0 / 60.0;
         options.frames = 600;  // 10 s of game time: far more than a start takes
         options.drawEvery = everyFrame ? 1 : 0;
-        content::ResMgr::OpenEarly();  // as the game does
+        content::CfgMgr::BuildEarly();  // as the game does
         engine::App& app = context.Emplace<engine::App>(context, options);
         std::string error;
         if (!app.Open(error)) {

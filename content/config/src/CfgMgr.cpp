@@ -3,8 +3,11 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 #include "content/ResMgr.h"
@@ -29,6 +32,62 @@ CfgMgrState& State() { return engine::Context::Current().Get<CfgMgrState>(); }
 
 }  // namespace
 
+namespace {
+
+// Tables built on a worker from the early opening's table files, with those files.
+// Process-wide: the program starts it before any game state exists; the first Initialize with
+// the default loader takes it.
+struct EarlyTables {
+    std::map<std::string, engine::Bytes> files;
+    std::unique_ptr<cfg::Tables> tables;  // none when the build threw
+};
+std::mutex earlyMutex;
+std::future<EarlyTables>& Early() {
+    static std::future<EarlyTables> early;
+    return early;
+}
+
+// The early build, when one was made from exactly the table files ResMgr holds now.
+std::unique_ptr<cfg::Tables> TakeEarly() {
+    std::future<EarlyTables> early;
+    {
+        std::lock_guard lock(earlyMutex);
+        early = std::move(Early());
+    }
+    if (!early.valid()) return nullptr;
+    EarlyTables built = early.get();
+    if (!built.tables) return nullptr;
+    for (const auto& [name, bytes] : built.files) {
+        const std::shared_ptr<const engine::Bytes> now = ResMgr::GetLubanConfig(name);
+        if (!now || *now != bytes) return nullptr;
+    }
+    return std::move(built.tables);
+}
+
+}  // namespace
+
+void CfgMgr::BuildEarly() {
+    ResMgr::OpenEarly([](const PackageReader& reader) {
+        auto files = ResMgr::LubanConfigsIn(reader);
+        if (!files) return;
+        std::lock_guard lock(earlyMutex);
+        Early() = std::async(std::launch::async, [files = std::move(*files)]() mutable {
+            EarlyTables built;
+            try {
+                built.tables = std::make_unique<cfg::Tables>([&files](const std::string& name) {
+                    const auto it = files.find(name);
+                    if (it == files.end()) throw std::runtime_error("no table file \"" + name + "\"");
+                    return cfg::ByteBuf(it->second);
+                });
+            } catch (const std::exception&) {
+                built.tables.reset();  // Initialize builds afresh and tells why
+            }
+            built.files = std::move(files);
+            return built;
+        });
+    });
+}
+
 const std::string& CfgMgr::InitializeError() { return State().initializeError; }
 
 void CfgMgr::SetLoader(Loader loader) { State().loader = std::move(loader); }
@@ -38,7 +97,8 @@ bool CfgMgr::Initialize() {
     s.tables.reset();
     s.initializeError.clear();
     try {
-        s.tables = std::make_unique<cfg::Tables>(&CfgMgr::LoadByteBuf);
+        if (!s.loader) s.tables = TakeEarly();
+        if (!s.tables) s.tables = std::make_unique<cfg::Tables>(&CfgMgr::LoadByteBuf);
     } catch (const std::exception& e) {
         s.initializeError = e.what();
         if (s.initializeError.empty()) s.initializeError = "a table file could not be read";

@@ -90,6 +90,7 @@ class ManifestReader final : public nlohmann::json_sax<nlohmann::json> {
 public:
     PackageManifest manifest;
     std::string error;
+    PackageManifest::FilesRead filesRead;  // told the file list once it is read
 
     bool null() override { return Scalar(Value::Other); }
     bool boolean(bool v) override {
@@ -191,7 +192,10 @@ private:
             return true;
         }
         if (depth_ == 3 && !EndEntry()) return false;
-        if (depth_ == 2) section_ = Section::None;
+        if (depth_ == 2) {
+            if (section_ == Section::Files && filesRead) filesRead(manifest.files);
+            section_ = Section::None;
+        }
         --depth_;
         return true;
     }
@@ -270,8 +274,9 @@ private:
 
 }  // namespace
 
-std::optional<PackageManifest> PackageManifest::FromJson(std::string_view text, std::string& error) {
+std::optional<PackageManifest> PackageManifest::FromJson(std::string_view text, std::string& error, FilesRead filesRead) {
     ManifestReader reader;
+    reader.filesRead = std::move(filesRead);
     if (!nlohmann::json::sax_parse(text, &reader) || !reader.Finish()) {
         error = reader.error.empty() ? "manifest is not a JSON object" : reader.error;
         return std::nullopt;
@@ -279,7 +284,7 @@ std::optional<PackageManifest> PackageManifest::FromJson(std::string_view text, 
     return std::move(reader.manifest);
 }
 
-bool PackageReader::Open(const std::string& folder, Decipher decipher, std::string& error) {
+bool PackageReader::Open(const std::string& folder, Decipher decipher, std::string& error, ReadAheadIf readAhead) {
     pending_.clear();
     aheadErrors_.clear();
     folder_ = folder;
@@ -294,10 +299,30 @@ bool PackageReader::Open(const std::string& folder, Decipher decipher, std::stri
     std::stringstream s;
     s << in.rdbuf();
     std::string text = s.str();
-    auto m = PackageManifest::FromJson(text, error);
+    // Files read ahead start as soon as the manifest's file list is read, beside the reading of
+    // its asset list; each is taken only if its entry is the same in the whole manifest.
+    std::vector<std::pair<PackageFileInfo, std::future<Whole>>> reads;
+    auto onFiles = [&](const std::map<std::string, PackageFileInfo>& files) {
+        for (const auto& [name, info] : files) {
+            if (!readAhead(info)) continue;
+            reads.emplace_back(info, std::async(std::launch::async, [folder, info = info, decipher = decipher_] {
+                                   return ReadWholeFile(folder, info, decipher);
+                               }));
+        }
+    };
+    auto m = PackageManifest::FromJson(text, error, readAhead ? PackageManifest::FilesRead(onFiles) : nullptr);
     if (!m) return false;
     manifest_ = std::move(*m);
     manifestText_ = std::move(text);
+    for (auto& [info, read] : reads) {
+        Whole whole = read.get();
+        const auto now = manifest_.files.find(info.name);
+        if (now == manifest_.files.end() || now->second.size != info.size || now->second.crc != info.crc ||
+            now->second.encrypted != info.encrypted || now->second.realSize != info.realSize ||
+            now->second.realCrc != info.realCrc)
+            continue;
+        TakeAhead(info.name, std::move(whole));
+    }
     return true;
 }
 
@@ -311,13 +336,20 @@ std::string PackageReader::FileOf(std::string_view assetPath) const {
 }
 
 PackageReader::Whole PackageReader::ReadWhole(const std::string& name) const {
-    Whole out;
     const auto info = manifest_.files.find(name);
     if (info == manifest_.files.end()) {
+        Whole out;
         out.error = "no package file \"" + name + "\"";
         return out;
     }
-    const auto path = std::filesystem::path(folder_) / name;
+    return ReadWholeFile(folder_, info->second, decipher_);
+}
+
+PackageReader::Whole PackageReader::ReadWholeFile(const std::string& folder, const PackageFileInfo& file,
+                                                  const Decipher& decipher) {
+    Whole out;
+    const std::string& name = file.name;
+    const auto path = std::filesystem::path(folder) / name;
     // Read straight into a buffer of the file's size (a string stream grows and then copies).
     std::error_code ec, timeError;
     const bool regular = std::filesystem::is_regular_file(path, ec);
@@ -334,19 +366,19 @@ PackageReader::Whole PackageReader::ReadWhole(const std::string& name) const {
     // An enciphered file goes to the decipherer as it is, so damage to it is reported as a failed
     // deciphering; its real bytes are checked against the manifest below either way.
     std::optional<std::uint32_t> plainCrc;
-    if (!info->second.encrypted) {
-        plainCrc = bytes.size() == info->second.size ? Crc32(bytes) : ~info->second.crc;
-        if (*plainCrc != info->second.crc) {
+    if (!file.encrypted) {
+        plainCrc = bytes.size() == file.size ? Crc32(bytes) : ~file.crc;
+        if (*plainCrc != file.crc) {
             out.error = "package file \"" + name + "\" is damaged (size or CRC differs from the manifest)";
             return out;
         }
     }
-    if (info->second.encrypted) {
-        if (!decipher_) {
+    if (file.encrypted) {
+        if (!decipher) {
             out.error = "package file \"" + name + "\" is encrypted and no decipherer was given";
             return out;
         }
-        auto real = decipher_(bytes);
+        auto real = decipher(bytes);
         if (!real) {
             out.error = "package file \"" + name + "\" could not be deciphered";
             return out;
@@ -354,11 +386,11 @@ PackageReader::Whole PackageReader::ReadWhole(const std::string& name) const {
         bytes = std::move(*real);
     }
     // A plain file's real bytes are its stored bytes: their CRC is already known.
-    if (bytes.size() != info->second.realSize || (plainCrc ? *plainCrc : Crc32(bytes)) != info->second.realCrc) {
+    if (bytes.size() != file.realSize || (plainCrc ? *plainCrc : Crc32(bytes)) != file.realCrc) {
         out.error = "package file \"" + name + "\" does not match its manifest after deciphering";
         return out;
     }
-    if (!info->second.encrypted && !timeError) out.checked = Checked{size, changed};
+    if (!file.encrypted && !timeError) out.checked = Checked{size, changed};
     out.bytes = std::move(bytes);
     return out;
 }
@@ -379,21 +411,13 @@ const std::string* PackageReader::ReadPackageFile(const std::string& name, std::
     return &loaded_.emplace(name, std::move(*whole.bytes)).first->second;
 }
 
-void PackageReader::ReadAhead(const std::vector<std::string>& names) {
-    std::vector<std::pair<std::string, std::future<Whole>>> reads;
-    for (const std::string& name : names) {
-        if (loaded_.count(name) || aheadErrors_.count(name)) continue;
-        reads.emplace_back(name, std::async(std::launch::async, [this, name] { return ReadWhole(name); }));
+void PackageReader::TakeAhead(const std::string& name, Whole whole) {
+    if (!whole.bytes) {
+        aheadErrors_[name] = std::move(whole.error);
+        return;
     }
-    for (auto& [name, read] : reads) {
-        Whole whole = read.get();
-        if (!whole.bytes) {
-            aheadErrors_[name] = std::move(whole.error);
-            continue;
-        }
-        if (whole.checked) checked_[name] = *whole.checked;
-        loaded_.emplace(name, std::move(*whole.bytes));
-    }
+    if (whole.checked) checked_[name] = *whole.checked;
+    loaded_.emplace(name, std::move(*whole.bytes));
 }
 
 std::optional<std::string> PackageReader::ReadSlice(const PackageAssetInfo& a, std::string& error) {

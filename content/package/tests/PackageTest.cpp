@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <random>
 
@@ -146,8 +147,9 @@ protected:
     fs::path dir;
 };
 
-// Files read ahead on workers give what a first read gives; a file that failed ahead reports
-// that failure at its first read without a second try, and is tried afresh after that.
+// Files read ahead on workers while the manifest is read give what a first read gives; a file
+// that failed ahead reports that failure at its first read without a second try, and is tried
+// afresh after that; a manifest that goes wrong after its file list opens nothing.
 TEST_F(ReaderTest, FilesReadAheadAreTakenByTheirFirstRead) {
     MakePackage();
     static std::atomic<int> deciphered{0};
@@ -156,10 +158,10 @@ TEST_F(ReaderTest, FilesReadAheadAreTakenByTheirFirstRead) {
         ++deciphered;
         return std::string(s.rbegin(), s.rend());
     };
+    auto every = [](const PackageFileInfo&) { return true; };
     PackageReader reader;
     std::string error;
-    ASSERT_TRUE(reader.Open(dir.string(), counting, error)) << error;
-    reader.ReadAhead({"e.bundle", "p.bundle"});
+    ASSERT_TRUE(reader.Open(dir.string(), counting, error, every)) << error;
     EXPECT_EQ(deciphered, 1);
     EXPECT_TRUE(reader.HoldsWhole("e.bundle"));
     EXPECT_TRUE(reader.HoldsWhole("p.bundle"));
@@ -169,15 +171,26 @@ TEST_F(ReaderTest, FilesReadAheadAreTakenByTheirFirstRead) {
 
     Write("e.bundle", "damaged");
     PackageReader damaged;
-    ASSERT_TRUE(damaged.Open(dir.string(), counting, error)) << error;
-    damaged.ReadAhead({"e.bundle"});
+    ASSERT_TRUE(damaged.Open(dir.string(), counting, error, [](const PackageFileInfo& f) { return f.encrypted; })) << error;
     EXPECT_EQ(deciphered, 2);
+    EXPECT_FALSE(damaged.HoldsWhole("p.bundle")) << "only the files picked are read ahead";
     EXPECT_FALSE(damaged.Read("Assets/c", error));
     EXPECT_NE(error.find("does not match its manifest"), std::string::npos) << error;
     EXPECT_EQ(deciphered, 2) << "the first read reported the failure found ahead";
     MakePackage();
     EXPECT_EQ(damaged.Read("Assets/c", error), "bytes") << "a later read tries the file again";
     EXPECT_EQ(deciphered, 3);
+
+    // The file list is read, the asset list is not: the opening fails as before.
+    std::string text;
+    {
+        std::ifstream in(dir / "manifest.json");
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    Write("manifest.json", text.substr(0, text.find("\"Assets/b\"")));
+    PackageReader cut;
+    EXPECT_FALSE(cut.Open(dir.string(), counting, error, every));
+    EXPECT_NE(error.find("not a JSON object"), std::string::npos) << error;
 }
 
 TEST_F(ReaderTest, ReadsPlainAndDecipheredAssets) {

@@ -172,10 +172,10 @@ std::map<std::string, std::future<BuiltPackage::Opened>>& Early() {
 }
 }  // namespace
 
-void BuiltPackage::OpenEarly(const std::string& folder, PackageReader::Decipher decipher) {
+void BuiltPackage::OpenEarly(const std::string& folder, PackageReader::Decipher decipher, WhenRead whenRead) {
     std::lock_guard lock(earlyMutex);
     auto& early = Early();
-    if (!early.count(folder)) early.emplace(folder, StartOpening(folder, std::move(decipher)));
+    if (!early.count(folder)) early.emplace(folder, StartOpening(folder, std::move(decipher), std::move(whenRead)));
 }
 
 bool BuiltPackage::TakeEarly() {
@@ -193,17 +193,16 @@ void BuiltPackage::OpenAhead() {
     ahead_ = StartOpening(folder_, decipher_);
 }
 
-std::future<BuiltPackage::Opened> BuiltPackage::StartOpening(std::string folder, PackageReader::Decipher decipher) {
+std::future<BuiltPackage::Opened> BuiltPackage::StartOpening(std::string folder, PackageReader::Decipher decipher,
+                                                             WhenRead whenRead) {
     // The worker has its own copies: nothing of the package is touched until the result is taken.
-    return std::async(std::launch::async, [folder = std::move(folder), decipher = std::move(decipher)] {
+    return std::async(std::launch::async, [folder = std::move(folder), decipher = std::move(decipher),
+                                           whenRead = std::move(whenRead)] {
         Opened opened;
         PackageReader reader;
-        if (!reader.Open(folder, decipher, opened.error)) return opened;
-        std::vector<std::string> enciphered;
-        for (const auto& [name, info] : reader.Manifest().files) {
-            if (info.encrypted) enciphered.push_back(name);
-        }
-        reader.ReadAhead(enciphered);
+        if (!reader.Open(folder, decipher, opened.error, [](const PackageFileInfo& file) { return file.encrypted; }))
+            return opened;
+        if (whenRead) whenRead(reader);
         opened.reader = std::move(reader);
         return opened;
     });

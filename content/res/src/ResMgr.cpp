@@ -160,10 +160,24 @@ void ResMgr::Initialize(std::function<void()> onInitializeComplete,
     frame::BaseUtil::StartCoroutine(InitializeRoutine());
 }
 
-void ResMgr::OpenEarly() {
+void ResMgr::OpenEarly(BuiltPackage::WhenRead whenRead) {
     // The same folder and decipherer a built package of the default locations gets below.
     PrepareCipherAhead();
-    BuiltPackage::OpenEarly(DefaultBuiltPackage(), &FileAesDecryption::DecryptBytes);
+    BuiltPackage::OpenEarly(DefaultBuiltPackage(), &FileAesDecryption::DecryptBytes, std::move(whenRead));
+}
+
+std::optional<std::map<std::string, engine::Bytes>> ResMgr::LubanConfigsIn(const PackageReader& reader) {
+    const std::string file = reader.FileOf(kLubanProbe);
+    const std::string* bytes = file.empty() ? nullptr : reader.Held(file);
+    if (!bytes) return std::nullopt;
+    std::map<std::string, engine::Bytes> configs;
+    for (const auto& [path, asset] : reader.Manifest().assets) {
+        if (asset.file != file) continue;
+        const std::string_view slice = std::string_view(*bytes).substr(asset.offset, asset.size);
+        if (Crc32(slice) != asset.crc) return std::nullopt;
+        configs[AssetName(path)] = engine::Bytes(slice.begin(), slice.end());
+    }
+    return configs;
 }
 
 void ResMgr::OpenAhead() {

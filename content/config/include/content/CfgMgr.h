@@ -30,6 +30,12 @@ public:
     // or malformed table file or a duplicate key it logs the error, leaves Tables unset and
     // returns false; there is no partial registry.
     static bool Initialize();
+    // Starts opening the built package early (ResMgr::OpenEarly) and, once its table file is
+    // read there, builds the tables from it on a worker. The first Initialize with the default
+    // loader takes that build when the table files ResMgr then holds are the very bytes it was
+    // built from, and builds afresh otherwise (also when the early build failed: the failure is
+    // then told as always). Call at the program's start, before anything else of the game.
+    static void BuildEarly();
     // Why the last Initialize failed (the table file and what is wrong with it); empty after a
     // successful one.
     static const std::string& InitializeError();

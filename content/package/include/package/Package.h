@@ -51,7 +51,9 @@ struct PackageManifest {
     std::string ToJson() const;
     // nullopt with error for malformed text or inconsistent entries (an asset in an unknown file,
     // a range past the file's end, a file name that is not a plain name).
-    static std::optional<PackageManifest> FromJson(std::string_view text, std::string& error);
+    // `filesRead`, if given, is told the file list as soon as it is read (before the assets).
+    using FilesRead = std::function<void(const std::map<std::string, PackageFileInfo>&)>;
+    static std::optional<PackageManifest> FromJson(std::string_view text, std::string& error, FilesRead filesRead = nullptr);
 };
 
 // Reads assets out of a built package folder. Package files are read, checked and deciphered
@@ -62,8 +64,14 @@ public:
     using Decipher = std::function<std::optional<std::string>(std::string_view)>;
 
     PackageReader() = default;
-    // False with error when the folder has no readable manifest.
-    bool Open(const std::string& folder, Decipher decipher, std::string& error);
+    // Which package files an opening reads whole at once, on worker threads, one each.
+    using ReadAheadIf = std::function<bool(const PackageFileInfo&)>;
+    // False with error when the folder has no readable manifest. The files `readAhead` picks are
+    // read, deciphered and checked as a first read would, started as soon as the manifest's file
+    // list is read and waited for before Open returns: a reader opened on a worker has them ready
+    // before the first asking. One that fails keeps its error for its first read, which reports
+    // it without trying again.
+    bool Open(const std::string& folder, Decipher decipher, std::string& error, ReadAheadIf readAhead = nullptr);
 
     const PackageManifest& Manifest() const { return manifest_; }
     // The manifest file's text as it was opened (a later look at the folder can tell whether it
@@ -76,11 +84,6 @@ public:
     // A whole package file's real bytes (the table loader fetches every table in one go); null
     // with error on failure. The bytes stay with the reader.
     const std::string* ReadPackageFile(const std::string& name, std::string& error);
-    // Reads these package files whole (read, deciphered and checked as a first read would) on
-    // worker threads, one each, and waits for them: a start's reader opened on a worker has its
-    // enciphered files ready before the first asking. A file that fails keeps its error for
-    // its first read, which reports it without trying again.
-    void ReadAhead(const std::vector<std::string>& names);
     // Drops the plain package files kept in memory; later reads load them again (a plain file
     // already checked whole, and unchanged on disk since, gives one asset by reading just its
     // bytes). Enciphered files stay: reading one again means deciphering all of it, and the
@@ -98,6 +101,11 @@ public:
     // Whether a package file is held whole in memory, and whether its whole-file check was started
     // on a worker (running or passed).
     bool HoldsWhole(const std::string& name) const { return loaded_.count(name) > 0; }
+    // The real bytes of a package file held whole (read and checked), or null; reads nothing.
+    const std::string* Held(const std::string& name) const {
+        const auto it = loaded_.find(name);
+        return it == loaded_.end() ? nullptr : &it->second;
+    }
     bool CheckedAhead(const std::string& name) const { return checked_.count(name) > 0 || pending_.count(name) > 0; }
     // The package file that holds an asset ("" when none).
     std::string FileOf(std::string_view assetPath) const;
@@ -120,13 +128,15 @@ private:
     // Read-ahead failures, by file, until the file's first read reports them.
     std::map<std::string, std::string> aheadErrors_;
     // One package file read whole: its real bytes and, for a plain file, what its check saw;
-    // or why not. Touches no member but the manifest, so workers may run it side by side.
+    // or why not. Needs only the file's manifest entry, so workers may run it side by side.
     struct Whole {
         std::optional<std::string> bytes;
         std::optional<Checked> checked;
         std::string error;
     };
     Whole ReadWhole(const std::string& name) const;
+    static Whole ReadWholeFile(const std::string& folder, const PackageFileInfo& file, const Decipher& decipher);
+    void TakeAhead(const std::string& name, Whole whole);
     void CollectCheck(const std::string& file);
     std::optional<std::string> ReadSlice(const PackageAssetInfo& asset, std::string& error);
 };

@@ -96,7 +96,10 @@ public:
     void OpenAhead() override;
     // Starts that opening for a folder before any package or game state exists (the program's
     // first lines, while the display opens); the first package of that folder to open takes it.
-    static void OpenEarly(const std::string& folder, PackageReader::Decipher decipher);
+    // `whenRead`, if given, is called on the opening's worker once the reader is open and its
+    // enciphered files read (it must not keep the reader, and should return soon).
+    using WhenRead = std::function<void(const PackageReader&)>;
+    static void OpenEarly(const std::string& folder, PackageReader::Decipher decipher, WhenRead whenRead = nullptr);
     // What an opening on a worker found: the open reader, or why it did not open.
     struct Opened {
         std::optional<PackageReader> reader;
@@ -112,7 +115,7 @@ private:
     bool Open(std::string& error);
     // Takes over an opening started early for this folder, if there is one.
     bool TakeEarly();
-    static std::future<Opened> StartOpening(std::string folder, PackageReader::Decipher decipher);
+    static std::future<Opened> StartOpening(std::string folder, PackageReader::Decipher decipher, WhenRead whenRead = nullptr);
     std::future<Opened> ahead_;
     std::string folder_;
     PackageReader::Decipher decipher_;

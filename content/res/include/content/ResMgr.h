@@ -8,6 +8,7 @@
 //
 // A kind of asset is anything with an AssetType<T> (below); a higher layer may add its own.
 #include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <string>
@@ -100,7 +101,11 @@ public:
     // Starts opening the built package of the default place, and setting up its decipherer, on
     // workers before anything else of the game exists (the program's first lines, while the
     // display opens); OpenAhead or the initialisation then takes that opening over.
-    static void OpenEarly();
+    static void OpenEarly(BuiltPackage::WhenRead whenRead = nullptr);
+    // The table files held in an open reader, by name as GetLubanConfig names them (every asset
+    // of the package file that holds kLubanProbe, each checked against its CRC); none when that
+    // file is not held or an asset fails its check.
+    static std::optional<std::map<std::string, engine::Bytes>> LubanConfigsIn(const PackageReader& reader);
     static bool IsInitialized();
     static AssetPackage* Package();
 
