@@ -18,18 +18,32 @@ pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 # Ogg Vorbis decoding for the game's own mixer (services/audio).
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile ogg)
 find_package(Threads REQUIRED)
-# SQLite, OpenSSL's libcrypto and libvorbisfile are linked in (their static archives) in the
-# builds without a sanitizer: the shared libraries' thousands of symbol relocations, each a lookup
-# through every library of the process, were the largest part of the loader's work that the bare
-# SDL process does not have (libvorbis and libogg stay shared: SDL loads them anyway). The
-# sanitizer builds keep the shared ones.
+# A plain build: no sanitizer and no coverage counters, neither by our options nor by flags given
+# (the ThreadSanitizer preset's). Only a plain build links the libraries below in and ends its
+# process without exit's clean-up; the others keep what their runtimes expect.
+if(NOT LAMPLIGHT_SANITIZE AND NOT LAMPLIGHT_FUZZ AND
+   NOT "${CMAKE_C_FLAGS} ${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}" MATCHES "sanitize|coverage|profile")
+  set(LAMPLIGHT_PLAIN_BUILD TRUE)
+else()
+  set(LAMPLIGHT_PLAIN_BUILD FALSE)
+endif()
+# SQLite, OpenSSL's libcrypto and libvorbisfile are linked in (their static archives) in a plain
+# build: the shared libraries' thousands of symbol relocations, each a lookup through every
+# library of the process, were the largest part of the loader's work that the bare SDL process
+# does not have (libvorbis and libogg stay shared: SDL loads them anyway).
 add_library(lamplight_vorbisfile INTERFACE)
-if(NOT LAMPLIGHT_SANITIZE AND NOT LAMPLIGHT_FUZZ)
+if(LAMPLIGHT_PLAIN_BUILD)
+  # A build folder configured before this still names the shared libraries: look again.
+  foreach(found SQLite3_LIBRARY OPENSSL_CRYPTO_LIBRARY OPENSSL_SSL_LIBRARY)
+    if(DEFINED CACHE{${found}} AND "${${found}}" MATCHES "\\.so$")
+      unset(${found} CACHE)
+    endif()
+  endforeach()
   set(OPENSSL_USE_STATIC_LIBS TRUE)
   find_library(SQLite3_LIBRARY NAMES libsqlite3.a sqlite3)
   find_library(LAMPLIGHT_VORBISFILE_ARCHIVE NAMES libvorbisfile.a HINTS ${VORBISFILE_LIBRARY_DIRS})
 endif()
-if(LAMPLIGHT_VORBISFILE_ARCHIVE AND NOT LAMPLIGHT_SANITIZE AND NOT LAMPLIGHT_FUZZ)
+if(LAMPLIGHT_PLAIN_BUILD AND LAMPLIGHT_VORBISFILE_ARCHIVE)
   pkg_check_modules(VORBIS_SHARED REQUIRED IMPORTED_TARGET vorbis ogg)
   target_include_directories(lamplight_vorbisfile SYSTEM INTERFACE ${VORBISFILE_INCLUDE_DIRS})
   target_link_libraries(lamplight_vorbisfile INTERFACE ${LAMPLIGHT_VORBISFILE_ARCHIVE} PkgConfig::VORBIS_SHARED)
@@ -107,10 +121,10 @@ endfunction()
 # lamplight_player_program(TARGET) — the programs a player starts (the game, and the cold-start
 # benchmark that stands for it) link the C++ runtime in: nothing else a start loads needs the
 # shared one, and its loading and symbol lookups were some 15 % of the loader's work. Unused
-# sections are dropped (0.9 MB less to map). The sanitizer builds keep the shared runtime, which
-# their own runtime expects.
+# sections are dropped (0.9 MB less to map). Builds that are not plain keep the shared runtime,
+# which a sanitizer's own runtime expects.
 function(lamplight_player_program target)
-  if(NOT LAMPLIGHT_SANITIZE AND NOT LAMPLIGHT_FUZZ)
+  if(LAMPLIGHT_PLAIN_BUILD)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
   target_link_options(${target} PRIVATE LINKER:--gc-sections)
