@@ -26,6 +26,7 @@ struct CfgMgrState {
     int lan = CfgMgr::kEnglish;
     CfgMgr::Loader loader;
     std::string initializeError;
+    bool builtEarly = false;
 };
 
 CfgMgrState& State() { return engine::Context::Current().Get<CfgMgrState>(); }
@@ -98,6 +99,7 @@ bool CfgMgr::Initialize() {
     s.initializeError.clear();
     try {
         if (!s.loader) s.tables = TakeEarly();
+        s.builtEarly = s.tables != nullptr;
         if (!s.tables) s.tables = std::make_unique<cfg::Tables>(&CfgMgr::LoadByteBuf);
     } catch (const std::exception& e) {
         s.initializeError = e.what();
@@ -120,6 +122,7 @@ cfg::ByteBuf CfgMgr::LoadByteBuf(const std::string& file) {
 }
 
 bool CfgMgr::HasTables() { return State().tables != nullptr; }
+bool CfgMgr::BuiltEarly() { return State().tables && State().builtEarly; }
 
 const cfg::Tables& CfgMgr::Tables() {
     CfgMgrState& s = State();

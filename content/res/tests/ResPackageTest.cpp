@@ -45,10 +45,11 @@ std::string Text(const std::shared_ptr<const engine::Bytes>& bytes) {
 
 struct Game {
     engine::Context ctx;
-    Game(int playMode, const std::string& packageFolder = LAMPLIGHT_TEST_PACKAGE_DIR) {
+    Game(int playMode, const std::string& packageFolder = LAMPLIGHT_TEST_PACKAGE_DIR,
+         const std::string& tablesFolder = LAMPLIGHT_TEST_TABLES_DIR) {
         ctx.GetClock().SetVirtual(true);
         frame::GameManager::Create({frame::BaseUtil::Environment::Develop, playMode, playMode == 0});
-        ResMgr::SetLocations({engine::AssetStore::FindSourceRoot(), LAMPLIGHT_TEST_TABLES_DIR, packageFolder});
+        ResMgr::SetLocations({engine::AssetStore::FindSourceRoot(), tablesFolder, packageFolder});
     }
     void Frames(int n) { ctx.Frame().RunFrames(n, 1.0 / 60); }
     // Initialize, then the tables, as the start-up does.
@@ -119,6 +120,35 @@ TEST(ResPackageTest, APackageOpenedEarlyOrAheadGivesTheSameTablesAndAssets) {
         }
         ASSERT_TRUE(ResMgr::LoadSync<engine::Prefab>(kLayout)) << how;
     }
+}
+
+// Tables built early on a worker from the early opening's table files are what the first build
+// takes when ResMgr then holds those very files; with other table files it builds afresh.
+TEST(ResPackageTest, TablesBuiltEarlyAreTakenOnlyForTheSameTableFiles) {
+    {
+        CfgMgr::BuildEarly();  // the build's own package, where the game opens it early
+        Game game(1, content::BuildOutputFolder("packages/DefaultPackage"));
+        game.Start();
+        ASSERT_TRUE(CfgMgr::Initialize());
+        EXPECT_TRUE(CfgMgr::BuiltEarly());
+        EXPECT_FALSE(CfgMgr::Tables().TbQuestionConfig().DataList().empty());
+        EXPECT_TRUE(CfgMgr::Tables().TbSound().GetOrDefault("bgm1"));
+        ASSERT_TRUE(CfgMgr::Initialize());
+        EXPECT_FALSE(CfgMgr::BuiltEarly()) << "the early build is taken once";
+    }
+    const fs::path tables = fs::temp_directory_path() / ("lamplight-tables-" + std::to_string(std::random_device{}()));
+    fs::copy(LAMPLIGHT_TEST_TABLES_DIR, tables, fs::copy_options::recursive);
+    const std::string sound = ReadAll(tables / "tbsound");
+    std::ofstream(tables / "tbsound", std::ios::binary | std::ios::trunc) << sound.substr(0, sound.size() / 2);
+    {
+        CfgMgr::BuildEarly();
+        Game game(0, LAMPLIGHT_TEST_PACKAGE_DIR, tables.string());
+        game.Start();
+        engine::LogCapture log;
+        EXPECT_FALSE(CfgMgr::Initialize()) << "built afresh from the cut table file";
+        EXPECT_FALSE(CfgMgr::BuiltEarly());
+    }
+    fs::remove_all(tables);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayModes, ResPackageTest, ::testing::Values(0, 1),

@@ -36,6 +36,8 @@ public:
     // built from, and builds afresh otherwise (also when the early build failed: the failure is
     // then told as always). Call at the program's start, before anything else of the game.
     static void BuildEarly();
+    // Whether the tables now held are that early build.
+    static bool BuiltEarly();
     // Why the last Initialize failed (the table file and what is wrong with it); empty after a
     // successful one.
     static const std::string& InitializeError();
