@@ -25,6 +25,11 @@ struct GameEnterState {
 
 GameEnterState& State() { return engine::Context::Current().Get<GameEnterState>(); }
 
+template <class Panel>
+void Prefetch() {
+    content::ResMgr::PrefetchLayout(Panel().PrefabPath());
+}
+
 }  // namespace
 
 const std::vector<std::string>& GameEnter::CommonResPaths() {
@@ -48,6 +53,14 @@ void GameEnter::Enter() {
     auto loading = std::make_shared<common::FirstLoadingPanel::Params>();
     loading->loadScene = [] { common::SceneMgr::LoadScene<common::MainScene>(); };
     ui::UIMgr::CreatePanel<common::FirstLoadingPanel>(loading);
+}
+
+void GameEnter::PrefetchLayouts() {
+    // The panels of Enter, in its order.
+    Prefetch<common::CommonFlyItemPanel>();
+    Prefetch<common::CommonTipPanel>();
+    if (frame::BaseUtil::IsDebug()) Prefetch<debug::GMPanel>();
+    Prefetch<common::FirstLoadingPanel>();
 }
 
 void GameEnter::InstallOpeners() {

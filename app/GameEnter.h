@@ -11,6 +11,9 @@ namespace app {
 class GameEnter {
 public:
     static void Enter();
+    // Starts reading the layouts of the panels Enter creates on the layout workers, so that Enter
+    // finds them read; the start-up chain calls it once the asset package is open.
+    static void PrefetchLayouts();
 
     // The common resource path fragments, in the order they are registered.
     static const std::vector<std::string>& CommonResPaths();

@@ -31,10 +31,15 @@ void Permissions(Report report) {
 }
 
 void AssetPackages(Report report) {
-    content::ResMgr::Initialize([report] { report(Result::Done()); },
-                                [report](const std::string& why) {
-                                    report(Result::Failed("the game's asset package could not be opened: " + why));
-                                });
+    content::ResMgr::Initialize(
+        [report] {
+            // Read on the layout workers while the steps before the entry run.
+            GameEnter::PrefetchLayouts();
+            report(Result::Done());
+        },
+        [report](const std::string& why) {
+            report(Result::Failed("the game's asset package could not be opened: " + why));
+        });
 }
 
 void GameStart(Report report) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -266,6 +267,71 @@ TEST(Prefab, ALayoutReadOnTheMainThreadMeanwhileIsTheOneHandedOver) {
     ASSERT_NE(here, nullptr);
     f.ctx.Frame().RunFrames(1, 1.0 / 60);
     EXPECT_EQ(handed, here);
+}
+
+// A source that notes which thread read each path.
+class ThreadNotingSource : public MemorySource {
+public:
+    std::optional<engine::Bytes> Read(const std::string& path) override {
+        {
+            std::lock_guard lock(mutex);
+            readers[path] = std::this_thread::get_id();
+        }
+        return MemorySource::Read(path);
+    }
+    std::thread::id ReaderOf(const std::string& path) {
+        std::lock_guard lock(mutex);
+        return readers[path];
+    }
+    std::mutex mutex;
+    std::map<std::string, std::thread::id> readers;
+};
+
+TEST(Prefab, APrefetchedLayoutIsReadOnAWorkerAndTakenByTheFirstLoad) {
+    const std::string good = R"({"components": [{"type": "UIBehaviour", "uiControls": [{"type": "Button", "target": "btn"}]}],
+                                 "children": [{"name": "btn", "components": [{"type": "Image"}, {"type": "Button", "targetGraphic": "btn"}]}]})";
+    const std::string bad = R"({"children": [{"name": "btn", "components": [{"type": "Sprocket"}]}]})";
+    struct Case {
+        const char* name;
+        const std::string* text;
+        bool async;
+    };
+    const Case cases[] = {{"taken by Load", &good, false}, {"taken by LoadAsync", &good, true}, {"a bad one, by Load", &bad, false}};
+    for (const Case& c : cases) {
+        engine::Context ctx;
+        auto source = std::make_unique<ThreadNotingSource>();
+        ThreadNotingSource* files = source.get();
+        ctx.Get<engine::AssetStore>().SetSource(std::move(source));
+        auto& loader = ctx.Get<engine::PrefabLoader>();
+        files->files["Assets/P.prefab"] = *c.text;
+        engine::LogCapture log;
+        loader.Prefetch("Assets/P.prefab");
+        loader.Prefetch("Assets/P.prefab");  // once is enough
+        EXPECT_TRUE(log.Lines().empty()) << c.name;
+        std::shared_ptr<const engine::Prefab> got;
+        std::string error;
+        if (c.async) {
+            loader.LoadAsync("Assets/P.prefab", [&](auto p) { got = std::move(p); });
+            EXPECT_EQ(got, nullptr) << c.name;
+            ctx.Frame().RunFrames(1, 1.0 / 60);
+        } else {
+            got = loader.Load("Assets/P.prefab", &error);
+        }
+        EXPECT_NE(files->ReaderOf("Assets/P.prefab"), std::this_thread::get_id()) << c.name;
+        if (c.text == &bad) {
+            EXPECT_EQ(got, nullptr) << c.name;
+            EXPECT_NE(error.find("/children/0/components/0/type: unknown component type"), std::string::npos) << error;
+            EXPECT_EQ(log.Lines().size(), 1u) << c.name;
+            continue;
+        }
+        ASSERT_NE(got, nullptr) << c.name;
+        EXPECT_TRUE(log.Lines().empty()) << c.name;
+        EXPECT_EQ(loader.Load("Assets/P.prefab"), got) << c.name;
+        std::string parseError;
+        auto here = loader.Parse(good, "Assets/P.prefab", parseError);
+        ASSERT_NE(here, nullptr) << parseError;
+        EXPECT_EQ(Describe(got->Root()), Describe(here->Root())) << c.name;
+    }
 }
 
 TEST(PrefabDeathTest, AWorkerThreadReachingForTheContextStopsTheProcess) {

@@ -190,6 +190,11 @@ void ResMgr::OpenAhead() {
 }
 
 bool ResMgr::IsInitialized() { return State().initialized; }
+
+void ResMgr::PrefetchLayout(const std::string& path) {
+    if (Cached(path)) return;
+    engine::Context::Current().Get<engine::PrefabLoader>().Prefetch(path);
+}
 AssetPackage* ResMgr::Package() { return State().package.get(); }
 
 void ResMgr::AddCommonResPath(std::string_view path) {

@@ -240,6 +240,7 @@ PrefabLoader::PrefabLoader()
 
 PrefabLoader::~PrefabLoader() {
     workers_.reset();
+    prefetched_.clear();
     // Loads never handed over: what they hold goes now, while the world and the store live.
     std::lock_guard lock(jobsMutex_);
     for (auto& weak : jobs_) {
@@ -352,6 +353,11 @@ std::shared_ptr<const Prefab> PrefabLoader::LoadNested(LayoutSession& session, c
 
 std::shared_ptr<const Prefab> PrefabLoader::Load(const std::string& path, std::string* errorOut) {
     if (auto live = Cached(path)) return live;
+    if (std::shared_ptr<Job> job = TakePrefetched(path)) {
+        std::shared_ptr<const Prefab> p = HandOver(*job);
+        if (!p && errorOut) *errorOut = job->error;
+        return p;
+    }
     LayoutSession session;
     session.world = world_;
     session.store = store_;
@@ -367,7 +373,7 @@ std::shared_ptr<const Prefab> PrefabLoader::Load(const std::string& path, std::s
     return p;
 }
 
-void PrefabLoader::LoadAsync(const std::string& path, Done done) {
+std::shared_ptr<PrefabLoader::Job> PrefabLoader::Start(const std::string& path) {
     if (!workers_) {
         // What the workers share is set up here, on the main thread, before the first starts.
         Sprite::PrepareDecoding();
@@ -382,6 +388,25 @@ void PrefabLoader::LoadAsync(const std::string& path, Done done) {
         jobs_.push_back(job);
     }
     workers_->Submit(job);
+    return job;
+}
+
+std::shared_ptr<PrefabLoader::Job> PrefabLoader::TakePrefetched(const std::string& path) {
+    auto it = prefetched_.find(path);
+    if (it == prefetched_.end()) return nullptr;
+    std::shared_ptr<Job> job = std::move(it->second);
+    prefetched_.erase(it);
+    return job;
+}
+
+void PrefabLoader::Prefetch(const std::string& path) {
+    if (Cached(path) || prefetched_.count(path)) return;
+    prefetched_[path] = Start(path);
+}
+
+void PrefabLoader::LoadAsync(const std::string& path, Done done) {
+    std::shared_ptr<Job> job = TakePrefetched(path);
+    if (!job) job = Start(path);
     // Posted now, so loads started together are handed over in the order they were started.
     Context::Current().MainThread().Post([this, job, done = std::move(done)] {
         std::shared_ptr<const Prefab> prefab = HandOver(*job);

@@ -123,6 +123,9 @@ public:
     static engine::Routine DoLoadAsync(std::string path, Callback<T> callback, bool isCommon);
     template <class T>
     static Asset<T> LoadSync(const std::string& path, bool isCommon = false);
+    // Starts reading a layout on the layout workers for a load to come (any of the above): that
+    // load takes the read, waiting for it if it has not finished, so the main thread builds none.
+    static void PrefetchLayout(const std::string& path);
 
     // Routines; start them with BaseUtil::StartCoroutine.
     static engine::Routine Cleanup(bool clearTempDic);

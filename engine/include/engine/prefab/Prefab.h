@@ -48,6 +48,10 @@ public:
     // handed over in the order they were started.
     using Done = std::function<void(std::shared_ptr<const Prefab>)>;
     void LoadAsync(const std::string& path, Done done);
+    // Starts reading the layout on a worker for a load to come: the first Load or LoadAsync of
+    // the path takes that read (Load waits for it if it has not finished) and logs what it
+    // logged. Nothing happens for a layout already loaded or being read.
+    void Prefetch(const std::string& path);
     // Parses layout text; `file` names it in errors. Nested layouts load through the store.
     std::shared_ptr<const Prefab> Parse(const std::string& text, const std::string& file, std::string& error);
     // Load + Instantiate; null when the layout cannot be loaded.
@@ -70,6 +74,8 @@ private:
     std::shared_ptr<const Prefab> Cached(const std::string& path);
     void Remember(const std::string& path, const std::shared_ptr<const Prefab>& prefab);
     std::shared_ptr<const Prefab> HandOver(Job& job);
+    std::shared_ptr<Job> Start(const std::string& path);
+    std::shared_ptr<Job> TakePrefetched(const std::string& path);
 
     World* world_;
     AssetStore* store_;
@@ -77,6 +83,7 @@ private:
     std::map<std::string, std::weak_ptr<const Prefab>> cache_;
     std::mutex jobsMutex_;
     std::vector<std::weak_ptr<Job>> jobs_;  // not yet handed over
+    std::map<std::string, std::shared_ptr<Job>> prefetched_;  // by path, until a load takes them
     std::unique_ptr<Workers> workers_;
 };
 
