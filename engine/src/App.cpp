@@ -9,6 +9,8 @@
 
 #include "engine/Context.h"
 #include "engine/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/assets/RasterCache.h"
 
 namespace engine {
 namespace {
@@ -22,6 +24,7 @@ App::App(Context& context, AppOptions options) : context_(context), options_(std
 App::~App() {
     display_.reset();
     if (sdlStarted_) {
+        raster_cache::Flush();
         IMG_Quit();
         SDL_Quit();
     }
@@ -57,6 +60,9 @@ bool App::Open(std::string& error) {
                                  : Display::OpenWindow(options_.title, options_.width, options_.height, error);
     if (!display_) return false;
     if (!options_.headless) {
+        // A window keeps its large rasters between runs (headless runs make theirs afresh, so
+        // what they draw depends on nothing left by an earlier run).
+        raster_cache::SetFolder(platform::PersistentDataPath() + "/cache/rasters");
         SDL_DisableScreenSaver();  // a player reading a question is not idle
         Log::Info(std::string("window: ") + (display_->HasVsync() ? "vsync" : "no vsync, 60 frames a second cap") +
                   ", screen saver " + (SDL_IsScreenSaverEnabled() ? "on" : "off"));

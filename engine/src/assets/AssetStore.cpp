@@ -15,6 +15,7 @@
 
 #include "engine/Context.h"
 #include "engine/Log.h"
+#include "engine/assets/RasterCache.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -147,17 +148,22 @@ std::shared_ptr<Sprite> Sprite::Decode(std::string path, Bytes bytes, std::strin
     return s;
 }
 
-SDL_Surface* Sprite::Rasterise(int width, int height) const {
+SDL_Surface* Sprite::Rasterise(int width, int height, bool keep) const {
     if (!svg_ || width <= 0 || height <= 0) {
         if (!Surface()) return nullptr;
         return SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
     }
     if (failed_) return nullptr;
+    const std::string_view text(reinterpret_cast<const char*>(bytes_.data()), bytes_.size());
+    const bool large = keep && static_cast<long>(width) * height >= raster_cache::kMinPixels;
+    if (large)
+        if (SDL_Surface* kept = raster_cache::Load(path_, text, width, height)) return kept;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
     SDL_Surface* surf = ToRgba(IMG_LoadSizedSVG_RW(rw, width, height));
     SDL_RWclose(rw);
     // Said once: the picture stays undrawn, and a draw each frame does not try again.
     if (!surf && !failed_.exchange(true)) Log::Error("cannot decode " + path_ + ": " + IMG_GetError());
+    if (surf && large) raster_cache::Store(path_, text, width, height, surf);
     return surf;
 }
 

@@ -240,6 +240,7 @@ struct UIRenderer::RasterJob {
     int width = 0, height = 0;    // as the picture asks
     int exactW = 0, exactH = 0;   // brought to this size (0: as rasterised)
     bool gray = false, tinted = false;
+    bool steady = false;  // not in a size animation: worth keeping between runs
     std::uint8_t tint[4] = {255, 255, 255, 255};
     SDL_Surface* surface = nullptr;
     std::vector<std::uint8_t> tiles;
@@ -301,7 +302,7 @@ private:
 
 namespace {
 void MakeRaster(UIRenderer::RasterJob& job, int tile) {
-    SDL_Surface* s = job.sprite->Rasterise(job.width, job.height);
+    SDL_Surface* s = job.sprite->Rasterise(job.width, job.height, job.steady);
     if (!s) return;
     if (job.exactW > 0 && job.exactH > 0 && (s->w != job.exactW || s->h != job.exactH)) {
         // The raster the picture asked for, brought to its drawn size once as a copy would
@@ -448,6 +449,7 @@ SDL_Texture* UIRenderer::Resolve(SDL_Renderer* r, const TextureSource& src, cons
     job->width = src.pixelWidth, job->height = src.pixelHeight;
     job->exactW = exactW, job->exactH = exactH;
     job->gray = src.gray;
+    job->steady = !src.resizing;
     job->tinted = tint != nullptr;
     if (tint) std::memcpy(job->tint, tint, 4);
     // A window's frame does not wait for an SVG's rasteriser (tens of ms for a full screen):

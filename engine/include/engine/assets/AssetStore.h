@@ -58,7 +58,9 @@ public:
     // Alpha 0..1 at normalised coordinates (0,0 bottom-left); 1 outside the picture data.
     float AlphaAt(float u, float v) const;
     // Decodes the picture at the given size (an SVG is rasterised there); the caller frees it.
-    SDL_Surface* Rasterise(int width, int height) const;
+    // `keep`: a large raster is looked up in and kept in the raster cache (a picture drawn at a
+    // steady size; one in a size animation would only fill the cache with passing sizes).
+    SDL_Surface* Rasterise(int width, int height, bool keep = false) const;
 
     static std::shared_ptr<Sprite> Decode(std::string path, Bytes bytes, std::string& error);
     // Sets up the image library's decoders, whose first-use set-up is not thread-safe; called on
