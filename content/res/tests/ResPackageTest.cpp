@@ -31,6 +31,8 @@ const char* const kTableNames[] = {"tbquestionconfig", "tbeffect",       "tblang
 const std::string kLayout = "Assets/App/Res/Common/FX/FX_CardGlow.prefab";
 const std::string kSprite = "Assets/App/Res/Dev/Panel.svg";
 const std::string kSound = "Assets/App/Res/Sound/bgm1.ogg";
+// A screen's layout: in the enciphered package file.
+const std::string kPanel = "Assets/App/Res/Panel/Common/CommonTipPanel.prefab";
 
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -210,17 +212,24 @@ TEST(ResPackageTest, OneByteChangedInTheLastBlockOfTheTableFileFailsItsAssets) {
     fs::remove_all(copy);
 }
 
-TEST(ResPackageTest, CleanupUnloadsThePackageFilesKeptInMemory) {
+// The plain package files kept in memory go; the enciphered ones stay (read again, each would be
+// deciphered whole).
+TEST(ResPackageTest, CleanupUnloadsThePlainPackageFilesKeptInMemory) {
     Game game(1);
     game.Start();
     auto* package = dynamic_cast<content::BuiltPackage*>(ResMgr::Package());
     ASSERT_TRUE(package);
     ResMgr::LoadSync<engine::Bytes>(kSound);
-    ASSERT_GT(package->Reader().LoadedFileCount(), 0u);
+    ASSERT_TRUE(ResMgr::LoadSync<engine::Prefab>(kPanel));
+    const std::string sounds = package->Reader().FileOf(kSound), panels = package->Reader().FileOf(kPanel);
+    ASSERT_TRUE(package->Reader().Manifest().files.at(panels).encrypted);
+    ASSERT_TRUE(package->Reader().HoldsWhole(sounds));
+    ASSERT_TRUE(package->Reader().HoldsWhole(panels));
     engine::RoutineId id = frame::BaseUtil::StartCoroutine(ResMgr::Cleanup(false));
     game.Frames(2);
     EXPECT_FALSE(game.ctx.Routines().IsRunning(id));
-    EXPECT_EQ(package->Reader().LoadedFileCount(), 0u);
+    EXPECT_FALSE(package->Reader().HoldsWhole(sounds));
+    EXPECT_TRUE(package->Reader().HoldsWhole(panels));
     // The cached handle and the tables are kept.
     EXPECT_TRUE(ResMgr::TempDic().count(kSound));
     EXPECT_TRUE(ResMgr::GetLubanConfig("tbsound"));
