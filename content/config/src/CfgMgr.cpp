@@ -68,12 +68,17 @@ std::unique_ptr<cfg::Tables> TakeEarly() {
 }  // namespace
 
 void CfgMgr::BuildEarly() {
+    // Called on the opening's worker: only a copy of the table file is taken there, so the
+    // opening is handed over at once; the tables are sliced, checked and built beside it.
     ResMgr::OpenEarly([](const PackageReader& reader) {
-        auto files = ResMgr::LubanConfigsIn(reader);
-        if (!files) return;
+        auto file = ResMgr::LubanFileIn(reader);
+        if (!file) return;
         std::lock_guard lock(earlyMutex);
-        Early() = std::async(std::launch::async, [files = std::move(*files)]() mutable {
+        Early() = std::async(std::launch::async, [file = std::move(*file)] {
             EarlyTables built;
+            auto configs = ResMgr::LubanConfigsIn(file);
+            if (!configs) return built;
+            std::map<std::string, engine::Bytes>& files = *configs;
             try {
                 built.tables = std::make_unique<cfg::Tables>([&files](const std::string& name) {
                     const auto it = files.find(name);

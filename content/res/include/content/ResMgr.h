@@ -102,10 +102,16 @@ public:
     // workers before anything else of the game exists (the program's first lines, while the
     // display opens); OpenAhead or the initialisation then takes that opening over.
     static void OpenEarly(BuiltPackage::WhenRead whenRead = nullptr);
-    // The table files held in an open reader, by name as GetLubanConfig names them (every asset
-    // of the package file that holds kLubanProbe, each checked against its CRC); none when that
-    // file is not held or an asset fails its check.
-    static std::optional<std::map<std::string, engine::Bytes>> LubanConfigsIn(const PackageReader& reader);
+    // The package file that holds kLubanProbe as an open reader holds it, with its assets' places:
+    // a quick copy (none when the file is not held), for LubanConfigsIn on another thread.
+    struct LubanFile {
+        std::string bytes;
+        std::vector<PackageAssetInfo> assets;
+    };
+    static std::optional<LubanFile> LubanFileIn(const PackageReader& reader);
+    // Its table files by name as GetLubanConfig names them (every asset of the file, each checked
+    // against its CRC); none when an asset fails its check.
+    static std::optional<std::map<std::string, engine::Bytes>> LubanConfigsIn(const LubanFile& file);
     static bool IsInitialized();
     static AssetPackage* Package();
 
