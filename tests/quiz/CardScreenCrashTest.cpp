@@ -6,6 +6,8 @@
 // data folder walks levels 1 to 9 (the ten-level gift is another dialog's).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -122,10 +124,15 @@ TEST(CardScreenCrashTest, AKilledResultScreenPaysTheRewardExactlyOnce) {
     const fs::path root = fs::temp_directory_path() / ("lamplight-cardscreen-" + std::to_string(std::random_device{}()));
     std::mt19937 random(std::random_device{}());
 
-    // An unkilled run first: the child reaches the paid reward, and how long its level end takes.
-    const ChildRun whole = RunChild(root / "calibrate", "play");
-    ASSERT_TRUE(whole.steps.count("done")) << "the child did not reach the paid reward";
-    const double window = whole.boxToDone;
+    // Unkilled runs first: the child reaches the paid reward, and how long its level end takes.
+    // The shortest of three: a first run on a busy disk can take many times the others, and kills
+    // timed from it would mostly come after the end.
+    double window = 0;
+    for (int i = 0; i < 3; ++i) {
+        const ChildRun whole = RunChild(root / ("calibrate-" + std::to_string(i)), "play");
+        ASSERT_TRUE(whole.steps.count("done")) << "the child did not reach the paid reward";
+        window = i == 0 ? whole.boxToDone : std::min(window, whole.boxToDone);
+    }
     // Chains run side by side (each on its own folder), so the test stays short. Each kill comes
     // a random moment after a random step, so kills land in every stretch of the level end.
     std::mutex mutex;
