@@ -330,6 +330,31 @@ bool PackageReader::Has(std::string_view assetPath) const {
     return manifest_.assets.find(std::string(assetPath)) != manifest_.assets.end();
 }
 
+bool EachAssetIn(std::string_view fileBytes, const std::vector<PackageAssetInfo>& assets,
+                 const std::function<void(const PackageAssetInfo&, std::string_view)>& take, std::string& error) {
+    for (const PackageAssetInfo& asset : assets) {
+        if (asset.offset > fileBytes.size() || asset.size > fileBytes.size() - asset.offset) {
+            error = "asset \"" + asset.path + "\" lies past the end of \"" + asset.file + "\"";
+            return false;
+        }
+        const std::string_view slice = fileBytes.substr(asset.offset, asset.size);
+        if (Crc32(slice) != asset.crc) {
+            error = "asset \"" + asset.path + "\" fails its CRC check";
+            return false;
+        }
+        take(asset, slice);
+    }
+    return true;
+}
+
+std::vector<PackageAssetInfo> PackageReader::AssetsOf(const std::string& file) const {
+    std::vector<PackageAssetInfo> out;
+    for (const auto& [path, asset] : manifest_.assets) {
+        if (asset.file == file) out.push_back(asset);
+    }
+    return out;
+}
+
 std::string PackageReader::FileOf(std::string_view assetPath) const {
     const auto it = manifest_.assets.find(std::string(assetPath));
     return it == manifest_.assets.end() ? std::string() : it->second.file;

@@ -315,15 +315,12 @@ PackageOp BuiltPackage::LoadAllAssetsOfFileAsync(const std::string& assetPath) {
         }
         const std::string* bytes = reader_.ReadPackageFile(file, op.error);
         if (!bytes) return;
-        for (const auto& [path, asset] : reader_.Manifest().assets) {
-            if (asset.file != file) continue;
-            const std::string_view slice = std::string_view(*bytes).substr(asset.offset, asset.size);
-            if (Crc32(slice) != asset.crc) {
-                op.error = "asset \"" + path + "\" fails its CRC check";
-                op.allAssets.clear();
-                return;
-            }
-            op.allAssets.emplace_back(path, std::make_shared<const engine::Bytes>(slice.begin(), slice.end()));
+        const bool whole = EachAssetIn(*bytes, reader_.AssetsOf(file), [&op](const PackageAssetInfo& asset, std::string_view slice) {
+            op.allAssets.emplace_back(asset.path, std::make_shared<const engine::Bytes>(slice.begin(), slice.end()));
+        }, op.error);
+        if (!whole) {
+            op.allAssets.clear();
+            return;
         }
         // Every asset of it is copied out: the file itself need not stay (the tables' is 0.5 MB).
         reader_.Forget(file);

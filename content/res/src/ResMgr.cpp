@@ -170,21 +170,16 @@ std::optional<ResMgr::LubanFile> ResMgr::LubanFileIn(const PackageReader& reader
     const std::string file = reader.FileOf(kLubanProbe);
     const std::string* bytes = file.empty() ? nullptr : reader.Held(file);
     if (!bytes) return std::nullopt;
-    LubanFile out{*bytes, {}};
-    for (const auto& [path, asset] : reader.Manifest().assets) {
-        if (asset.file == file) out.assets.push_back(asset);
-    }
-    return out;
+    return LubanFile{*bytes, reader.AssetsOf(file)};
 }
 
 std::optional<std::map<std::string, engine::Bytes>> ResMgr::LubanConfigsIn(const LubanFile& file) {
     std::map<std::string, engine::Bytes> configs;
-    for (const PackageAssetInfo& asset : file.assets) {
-        if (asset.offset > file.bytes.size() || asset.size > file.bytes.size() - asset.offset) return std::nullopt;
-        const std::string_view slice = std::string_view(file.bytes).substr(asset.offset, asset.size);
-        if (Crc32(slice) != asset.crc) return std::nullopt;
-        configs[AssetName(asset.path)] = engine::Bytes(slice.begin(), slice.end());
-    }
+    std::string error;
+    if (!EachAssetIn(file.bytes, file.assets, [&configs](const PackageAssetInfo& asset, std::string_view slice) {
+            configs[AssetName(asset.path)] = engine::Bytes(slice.begin(), slice.end());
+        }, error))
+        return std::nullopt;
     return configs;
 }
 

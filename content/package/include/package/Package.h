@@ -42,6 +42,12 @@ struct PackageAssetInfo {
     std::uint32_t crc = 0;
 };
 
+// Hands each of `assets` (entries of one package file) its bytes in `fileBytes`, the file's real
+// bytes, after checking its CRC; false with error at the first that lies outside the bytes or
+// fails its check (those before it were handed over).
+bool EachAssetIn(std::string_view fileBytes, const std::vector<PackageAssetInfo>& assets,
+                 const std::function<void(const PackageAssetInfo&, std::string_view)>& take, std::string& error);
+
 struct PackageManifest {
     std::string package;
     std::string version;
@@ -107,6 +113,8 @@ public:
         return it == loaded_.end() ? nullptr : &it->second;
     }
     bool CheckedAhead(const std::string& name) const { return checked_.count(name) > 0 || pending_.count(name) > 0; }
+    // The manifest's entries of every asset of one package file, in path order.
+    std::vector<PackageAssetInfo> AssetsOf(const std::string& file) const;
     // The package file that holds an asset ("" when none).
     std::string FileOf(std::string_view assetPath) const;
 
